@@ -1,0 +1,96 @@
+#pragma once
+// The one thread that makes every synthesis call of the process, for all engines: it loads the
+// synthesisers, lists their voices and turns queued sentences into audio. Playing it is left to
+// each engine's output.
+
+#include "speech/pcm_queue.h"
+#include "speech/synthesis_backend.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace quorvella {
+
+struct VoiceInfo {
+    QString name;
+    SynthesisBackend* backend = nullptr;
+    int index = 0;          // the voice's number within its backend
+    bool asciiOnly = false; // the synthesiser reads ASCII text only
+};
+
+// What an engine asks for: a text and the settings it is to be spoken with.
+struct SpeechJob {
+    QString text;
+    int voice = 0; // index into voices()
+    VoiceSettings settings;
+    float gainLeft = 1.0F;
+    float gainRight = 1.0F;
+};
+
+// One engine's side of the worker: the audio made for it, and its sentences still to be made.
+class SpeechChannel {
+public:
+    PcmQueue queue;
+
+private:
+    friend class SynthesisWorker;
+    struct Sentence {
+        QString text;
+        SpeechJob job;
+        std::uint64_t generation = 0;
+        bool last = false; // the text ends after this sentence
+    };
+    std::deque<Sentence> m_pending; // guarded by the worker's mutex
+};
+
+class SynthesisWorker {
+public:
+    using BackendLoader = std::function<std::vector<std::unique_ptr<SynthesisBackend>>()>;
+
+    // The worker of the process, with flite's and espeak-ng's voices.
+    static SynthesisWorker& instance();
+
+    // loader runs on the worker's thread; its backends' voices are listed in their order.
+    explicit SynthesisWorker(BackendLoader loader);
+    ~SynthesisWorker();
+    SynthesisWorker(const SynthesisWorker&) = delete;
+    SynthesisWorker& operator=(const SynthesisWorker&) = delete;
+
+    // Waits until the synthesisers are loaded.
+    const std::vector<VoiceInfo>& voices();
+
+    // Queues a text after whatever the channel still has to say.
+    void speak(const std::shared_ptr<SpeechChannel>& channel, const SpeechJob& job);
+
+    // Drops the channel's sentences not yet made and its queued audio; a sentence being made for
+    // it stops at its next chunk.
+    void stop(SpeechChannel& channel);
+
+    // Audio queued ahead of the output, per channel, before the worker makes more.
+    static constexpr double kBufferAheadSeconds = 3.0;
+
+private:
+    void run();
+    std::shared_ptr<SpeechChannel> nextChannel();
+
+    BackendLoader m_loader;
+    std::vector<std::unique_ptr<SynthesisBackend>> m_backends;
+    std::vector<VoiceInfo> m_voices;
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    bool m_loaded = false;
+    std::atomic<bool> m_quit{false};
+    std::vector<std::shared_ptr<SpeechChannel>> m_channels;
+    std::size_t m_turn = 0;
+    std::thread m_thread;
+};
+
+} // namespace quorvella
