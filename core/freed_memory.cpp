@@ -1,0 +1,12 @@
+#include "core/freed_memory.h"
+
+#include <malloc.h>
+
+namespace quorvella {
+
+void keepFreedMemoryForReuse() {
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+}
+
+} // namespace quorvella
