@@ -1,0 +1,1 @@
+// The translation unit that each set of precompiled headers is built with.
