@@ -67,9 +67,9 @@ wait_for_sound_server() {
     done
     return 1
 }
-# start_pulseaudio: sets pulseaudio_server, or leaves it empty.
-pulseaudio_server=""
+# start_pulseaudio VARIABLE: sets VARIABLE to the server's address, or leaves it empty.
 start_pulseaudio() {
+    printf -v "$1" '%s' ""
     if ! command -v pulseaudio >/dev/null 2>&1 || ! command -v pactl >/dev/null 2>&1; then
         echo "PulseAudio is not installed: the audio tests skip on it" >&2
         return 0
@@ -84,15 +84,15 @@ start_pulseaudio() {
         >"$dir/log" 2>&1 &
     sound_pids+=($!)
     if wait_for_sound_server "$dir/native" "$!"; then
-        pulseaudio_server="unix:$dir/native"
+        printf -v "$1" '%s' "unix:$dir/native"
     else
         echo "PulseAudio did not start: the audio tests skip on it. Its log:" >&2
         cat "$dir/log" >&2
     fi
 }
-# start_pipewire: sets pipewire_server, or leaves it empty.
-pipewire_server=""
+# start_pipewire VARIABLE: sets VARIABLE to the server's address, or leaves it empty.
 start_pipewire() {
+    printf -v "$1" '%s' ""
     local command
     for command in pipewire wireplumber pipewire-pulse dbus-run-session pactl; do
         if ! command -v "$command" >/dev/null 2>&1; then
@@ -112,23 +112,44 @@ start_pipewire() {
         PULSE_SERVER="unix:$dir/pulse/native" pactl load-module module-null-sink \
             sink_name=quorvella_test rate=48000 >/dev/null &&
         PULSE_SERVER="unix:$dir/pulse/native" pactl set-default-sink quorvella_test; then
-        pipewire_server="unix:$dir/pulse/native"
+        printf -v "$1" '%s' "unix:$dir/pulse/native"
     else
         echo "PipeWire did not start: the audio tests skip on it. Its log:" >&2
         cat "$dir/log" >&2
     fi
 }
-start_pulseaudio
-start_pipewire
 
-# The audio tests record the sink's monitor, so they run after the others, one at a time, with
-# nothing else playing: on PulseAudio, then on PipeWire.
+# The audio tests record the sink's monitor, so each server plays for one test at a time. They run
+# on PulseAudio and on PipeWire, each with two servers: one for the words recorded at low latency,
+# one for the rest. The four run at once, after the other tests, with nothing else playing.
+start_pulseaudio pulseaudio_low
+start_pulseaudio pulseaudio_rest
+start_pipewire pipewire_low
+start_pipewire pipewire_rest
+
 status=0
-PULSE_SERVER="$pulseaudio_server" ctest --preset debug -j "$(nproc)" -E '^DeviceAudio' || status=$?
-echo "The audio tests on PulseAudio:"
-PULSE_SERVER="$pulseaudio_server" ctest --preset debug -R '^DeviceAudio' || status=$?
-echo "The audio tests on PipeWire:"
-PULSE_SERVER="$pipewire_server" ctest --preset debug -R '^DeviceAudio' || status=$?
+PULSE_SERVER="$pulseaudio_low" ctest --preset debug -j "$(nproc)" -E '^DeviceAudio' || status=$?
+
+audio_logs=$(mktemp -d "${TMPDIR:-/tmp}/quorvella-audio.XXXXXX")
+sound_dirs+=("$audio_logs")
+audio_runs=()
+# run_audio NAME SERVER CTEST-ARGUMENTS...: runs those audio tests on SERVER in the background.
+run_audio() {
+    local name=$1 server=$2
+    shift 2
+    PULSE_SERVER="$server" ctest --preset debug "$@" >"$audio_logs/$name" 2>&1 &
+    audio_runs+=("$name:$!")
+}
+low='^DeviceAudioWords/.*/LowLatency'
+run_audio "PulseAudio, words at low latency" "$pulseaudio_low" -R "$low"
+run_audio "PulseAudio, the rest" "$pulseaudio_rest" -R '^DeviceAudio' -E "$low"
+run_audio "PipeWire, words at low latency" "$pipewire_low" -R "$low"
+run_audio "PipeWire, the rest" "$pipewire_rest" -R '^DeviceAudio' -E "$low"
+for run in "${audio_runs[@]}"; do
+    wait "${run##*:}" || status=1
+    echo "The audio tests on ${run%:*}:"
+    cat "$audio_logs/${run%:*}"
+done
 
 # The fuzz targets (clang with libFuzzer, ASan and UBSan) replay their seeds; the same build
 # holds the logic tests, which run there with --sanitize-logic. A timed run of the fuzz targets is
@@ -153,9 +174,9 @@ run_sanitized() {
     cmake --preset "$preset" >/dev/null || return 1
     cmake --build --preset "$preset" || return 1
     local result=0
-    PULSE_SERVER="$pulseaudio_server" ctest --preset "$preset" -j "$(nproc)" -E '^DeviceAudio' ||
+    PULSE_SERVER="$pulseaudio_low" ctest --preset "$preset" -j "$(nproc)" -E '^DeviceAudio' ||
         result=1
-    PULSE_SERVER="$pulseaudio_server" ctest --preset "$preset" -R '^DeviceAudio' || result=1
+    PULSE_SERVER="$pulseaudio_low" ctest --preset "$preset" -R '^DeviceAudio' || result=1
     return "$result"
 }
 if [ "$sanitize" = all ]; then
