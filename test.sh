@@ -120,15 +120,16 @@ start_pipewire() {
 }
 
 # The audio tests record the sink's monitor, so each server plays for one test at a time. They run
-# on PulseAudio and on PipeWire, each with two servers: one for the words recorded at low latency,
-# one for the rest. The four run at once, after the other tests, with nothing else playing.
-start_pulseaudio pulseaudio_low
+# on PulseAudio and on PipeWire, each with two servers that share the tests between them about
+# evenly: the words recorded at low latency and two long tests on one, the rest on the other. The
+# four run at once, after the other tests, with nothing else playing.
+start_pulseaudio pulseaudio_first
 start_pulseaudio pulseaudio_rest
-start_pipewire pipewire_low
+start_pipewire pipewire_first
 start_pipewire pipewire_rest
 
 status=0
-PULSE_SERVER="$pulseaudio_low" ctest --preset debug -j "$(nproc)" -E '^DeviceAudio' || status=$?
+PULSE_SERVER="$pulseaudio_first" ctest --preset debug -j "$(nproc)" -E '^DeviceAudio' || status=$?
 
 audio_logs=$(mktemp -d "${TMPDIR:-/tmp}/quorvella-audio.XXXXXX")
 sound_dirs+=("$audio_logs")
@@ -140,11 +141,11 @@ run_audio() {
     PULSE_SERVER="$server" ctest --preset debug "$@" >"$audio_logs/$name" 2>&1 &
     audio_runs+=("$name:$!")
 }
-low='^DeviceAudioWords/.*/LowLatency'
-run_audio "PulseAudio, words at low latency" "$pulseaudio_low" -R "$low"
-run_audio "PulseAudio, the rest" "$pulseaudio_rest" -R '^DeviceAudio' -E "$low"
-run_audio "PipeWire, words at low latency" "$pipewire_low" -R "$low"
-run_audio "PipeWire, the rest" "$pipewire_rest" -R '^DeviceAudio' -E "$low"
+first='^DeviceAudioWords/.*/LowLatency|^DeviceAudio\.(PauseIsSilent|AStallOfTheGuiThread)'
+run_audio "PulseAudio, the first half" "$pulseaudio_first" -R "$first"
+run_audio "PulseAudio, the second half" "$pulseaudio_rest" -R '^DeviceAudio' -E "$first"
+run_audio "PipeWire, the first half" "$pipewire_first" -R "$first"
+run_audio "PipeWire, the second half" "$pipewire_rest" -R '^DeviceAudio' -E "$first"
 for run in "${audio_runs[@]}"; do
     wait "${run##*:}" || status=1
     echo "The audio tests on ${run%:*}:"
@@ -174,9 +175,9 @@ run_sanitized() {
     cmake --preset "$preset" >/dev/null || return 1
     cmake --build --preset "$preset" || return 1
     local result=0
-    PULSE_SERVER="$pulseaudio_low" ctest --preset "$preset" -j "$(nproc)" -E '^DeviceAudio' ||
+    PULSE_SERVER="$pulseaudio_first" ctest --preset "$preset" -j "$(nproc)" -E '^DeviceAudio' ||
         result=1
-    PULSE_SERVER="$pulseaudio_low" ctest --preset "$preset" -R '^DeviceAudio' || result=1
+    PULSE_SERVER="$pulseaudio_first" ctest --preset "$preset" -R '^DeviceAudio' || result=1
     return "$result"
 }
 if [ "$sanitize" = all ]; then
