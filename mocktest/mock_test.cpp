@@ -92,13 +92,15 @@ void MockTest::show(int row) {
 }
 
 void MockTest::choose(Option option) {
+    if (!answerable()) {
+        displayChanged(); // a check that reached the view is taken back
+        return;
+    }
     if (m_pane.checked == int(option)) {
         return;
     }
     m_pane.checked = int(option);
-    if (m_current >= 0) {
-        m_rows[std::size_t(m_current)].choice = kLetters[int(option)];
-    }
+    m_rows[std::size_t(m_current)].choice = kLetters[int(option)];
     displayChanged();
 }
 

@@ -82,6 +82,10 @@ public:
     // The current row (0-based), or -1 when none is.
     int current() const { return m_current; }
     const TestPane& pane() const { return m_pane; }
+    // Whether the option buttons take an answer: only while a row is current, whose question is
+    // the one shown. With none (no test, a cleared one, or a list without selection) an option
+    // has nothing to answer.
+    bool answerable() const { return m_current >= 0; }
     const QString& status() const { return m_status; }
 
     // Empties the list; no row is current afterwards. The pane keeps what it shows.
@@ -97,7 +101,8 @@ public:
     void select(int row);
 
     // The option button went from unchecked to checked: the current row's choice becomes its
-    // letter. Pressing the checked button does nothing; with no current row nothing is recorded.
+    // letter. Pressing the checked button does nothing; with no current row nothing is recorded
+    // and nothing is checked.
     void choose(Option option);
 
     // "第一道", "上一道", "下一道", "最后一道".

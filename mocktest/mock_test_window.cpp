@@ -279,6 +279,8 @@ void TForm7::renderDisplay() {
         // An exclusive button cannot be unchecked by itself; the checks are set one by one.
         option->setAutoExclusive(false);
         option->setChecked(pane.checked == int(i));
+        // With no question current there is nothing to answer.
+        option->setEnabled(m_test.answerable());
     }
     for (QRadioButton* option : m_options) {
         option->setAutoExclusive(true);

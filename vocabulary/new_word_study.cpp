@@ -26,6 +26,12 @@ void NewWordStudy::rereadWord() {
     m_engine.SpeakText(decodeGbk(m_word));
 }
 
+void NewWordStudy::clickRow(int row, int selectedAtPress) {
+    if (row >= 0 && row == selectedAtPress && row == words().selected() && m_readsWords) {
+        m_engine.SpeakText(decodeGbk(m_word));
+    }
+}
+
 void NewWordStudy::startAutoReading() {
     if (!m_timer.isActive()) {
         m_timer.start(m_intervalMs);

@@ -35,6 +35,12 @@ public:
     // The picture button: speaks the current word, ticked or not.
     void rereadWord();
 
+    // A click on row of the word list, selectedAtPress being the entry that was selected when
+    // the button went down. A click on the entry that was selected already, and still is, speaks
+    // its word again when "朗读单词" is ticked, as selecting it does; a click that selected the
+    // entry has shown and spoken it with the selection, and says nothing more.
+    void clickRow(int row, int selectedAtPress);
+
     // "自动朗读": the timer on; when it is on already, it runs on undisturbed.
     void startAutoReading();
     // "停止朗读", and closing the window: the timer off.

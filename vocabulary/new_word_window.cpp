@@ -62,6 +62,10 @@ TForm3::TForm3(const SpeechEngineFactory& makeEngine, DataFolder folder, QWidget
     connectShown(Button11, &QPushButton::clicked, &TForm3::Button11Click);
     connectShown(Button12, &QPushButton::clicked, &TForm3::Button12Click);
     connectShown(Button2, &QPushButton::clicked, &TForm3::Button2Click);
+    // Enter in the search field searches as "查找" does.
+    connectShown(Edit1, &QLineEdit::returnPressed, &TForm3::Button2Click);
+    connectRendered(ListView1, &WordTableView::rowClicked, this, &TForm3::ListView1Click,
+                    &TForm3::render);
     connect(CheckBox1, &QCheckBox::toggled, this,
             [this](bool ticked) { m_study.setReadsWords(ticked); });
     render();
@@ -162,6 +166,10 @@ QWidget* TForm3::buildAutomaticReading(QWidget* parent) {
 void TForm3::closeEvent(QCloseEvent* event) {
     m_study.stopAutoReading();
     QMainWindow::closeEvent(event);
+}
+
+void TForm3::ListView1Click(int row, int selectedAtPress) {
+    m_study.clickRow(row, selectedAtPress);
 }
 
 void TForm3::Image1Click() {

@@ -34,6 +34,7 @@ protected:
 
 private:
     // Handlers.
+    void ListView1Click(int row, int selectedAtPress);
     void Image1Click();
     void SpinEdit1Change();
     void Button10Click();

@@ -117,12 +117,22 @@ void WordBankBrowser::select(int row) {
     show(m_words.at(row >= 0 ? row : previous));
 }
 
+void WordBankBrowser::clickRow(int row, int selectedAtPress) {
+    if (row >= 0 && row == selectedAtPress && row == m_words.selected()) {
+        speak(m_words.at(row));
+    }
+}
+
 void WordBankBrowser::show(const WordRecord& record) {
     m_word = record.field(1);
     m_meaning = record.field(2);
+    speak(record);
+}
+
+void WordBankBrowser::speak(const WordRecord& record) {
     if (m_speaks) {
         m_engine.StopSpeech();
-        m_engine.SpeakText(decodeGbk(m_word));
+        m_engine.SpeakText(decodeGbk(record.field(1)));
     }
 }
 

@@ -82,6 +82,12 @@ public:
     // spoken. A removed selection shows and speaks the row that lost it once more.
     void select(int row);
 
+    // A click on row of the word list, selectedAtPress being the row that was current when the
+    // button went down. A click on the row that was current already, and still is, speaks its
+    // word again as showing it does (when "是否发音" is ticked); a click that made the row current
+    // has shown and spoken it with the selection, and says nothing more.
+    void clickRow(int row, int selectedAtPress);
+
     // "第一个", "上一个", "下一个", "最后一个": an empty list says so; "上一个" on the first row
     // and "下一个" on the last say that they are there and stay; there is no wrap. True when
     // the list is then to get the keyboard focus (there were rows and no message).
@@ -114,6 +120,7 @@ private:
     bool moveNow(Move move);
     bool tickNow();
     void show(const WordRecord& record);
+    void speak(const WordRecord& record);
     void say(const QString& message);
 
     DataFolder m_folder;

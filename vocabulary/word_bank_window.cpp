@@ -126,6 +126,10 @@ void TForm8::buildLayout() {
     connectRendered(Button3, &QPushButton::clicked, this, &TForm8::Button3Click, &TForm8::render);
     connectRendered(ListView1, &WordTableView::rowSelected, this, &TForm8::ListView1SelectItem,
                     &TForm8::render);
+    connectRendered(ListView1, &WordTableView::rowClicked, this, &TForm8::ListView1Click,
+                    &TForm8::render);
+    // Enter in the search text searches as "查找" does.
+    connectRendered(Edit1, &QLineEdit::returnPressed, this, &TForm8::Button3Click, &TForm8::render);
     connectRendered(Button4, &QPushButton::clicked, this, &TForm8::Button4Click, &TForm8::render);
     connectRendered(Button5, &QPushButton::clicked, this, &TForm8::Button5Click, &TForm8::render);
     connectRendered(Button6, &QPushButton::clicked, this, &TForm8::Button6Click, &TForm8::render);
@@ -306,6 +310,10 @@ void TForm8::Button3Click() {
 
 void TForm8::ListView1SelectItem(int row) {
     m_browser.select(row);
+}
+
+void TForm8::ListView1Click(int row, int selectedAtPress) {
+    m_browser.clickRow(row, selectedAtPress);
 }
 
 void TForm8::moveClick(Move move) {

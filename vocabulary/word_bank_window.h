@@ -61,6 +61,7 @@ private:
     void Button2Click();
     void Button3Click();
     void ListView1SelectItem(int row);
+    void ListView1Click(int row, int selectedAtPress);
     void Button4Click();
     void Button5Click();
     void Button6Click();

@@ -136,11 +136,16 @@ int WordGroups::appendLines(const QString& relativePath,
                 splite(trimmed(line), number);
             });
     } catch (...) {
-        m_count = n;
+        writeCount(n);
         throw;
     }
-    m_count = n;
+    writeCount(n);
     return n;
+}
+
+void WordGroups::writeCount(int count) {
+    m_count = count;
+    ++m_countWrites;
 }
 
 void WordGroups::splite2(std::string_view word) {

@@ -104,6 +104,9 @@ public:
     // The count field: the records appended by the last scan or search that reached its end.
     int count() const { return m_count; }
     void setCount(int count) { m_count = count; }
+    // How many times a scan or search has written the count. Each write puts the count into the
+    // field, also when the number is the one written last and the learner has typed over it.
+    int countWrites() const { return m_countWrites; }
 
     // Looks up the details of word in "dat/bookw.txt": the first line in which the word occurs
     // (an empty word occurs nowhere), split at "@", blanks added up to six fields, fields from
@@ -121,12 +124,16 @@ private:
     int appendLines(const QString& relativePath,
                     const std::function<LineVerdict(std::string_view line, int taken)>& judge);
 
+    // The closing step of a scan or search.
+    void writeCount(int count);
+
     DataFolder m_folder;
     OpenLines m_openLines;
     GroupingMode m_mode = GroupingMode::ByLesson;
     std::vector<std::string> m_groupList;
     WordList m_words;
     int m_count = 0;
+    int m_countWrites = 0;
     WordDetails m_details{{" ", " ", " ", " ", " ", " "}};
 };
 

@@ -133,12 +133,12 @@ void WordListWindow::Button9Click() {
 }
 
 // The count field is the learner's to type in as well: it is written only when a scan or search
-// has set another count.
+// has written the count since the last showing, and then whatever the field holds.
 void WordListWindow::render() {
-    const int count = m_study->groups().count();
-    if (count != m_shownCount) {
-        m_shownCount = count;
-        Edit2->setText(QString::number(count));
+    const WordGroups& groups = m_study->groups();
+    if (groups.countWrites() != m_shownCountWrites) {
+        m_shownCountWrites = groups.countWrites();
+        Edit2->setText(QString::number(groups.count()));
     }
     ListView1->showSelectedRow(m_study->words().selected());
 }

@@ -93,7 +93,7 @@ protected:
 
 private:
     QGroupBox* m_listBox = nullptr;
-    int m_shownCount = 0;
+    int m_shownCountWrites = 0;
 };
 
 } // namespace quorvella

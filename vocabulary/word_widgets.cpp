@@ -27,6 +27,13 @@ WordTableView::WordTableView(WordListModel* model, QWidget* parent) : QTableView
     }
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { emit rowSelected(selectedRow()); });
+    connect(this, &QAbstractItemView::clicked, this,
+            [this](const QModelIndex& index) { emit rowClicked(index.row(), m_selectedAtPress); });
+}
+
+void WordTableView::mousePressEvent(QMouseEvent* event) {
+    m_selectedAtPress = selectedRow();
+    QTableView::mousePressEvent(event);
 }
 
 int WordTableView::selectedRow() const {

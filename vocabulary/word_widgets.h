@@ -41,6 +41,16 @@ public:
 signals:
     // The selected row changed to row (-1: the selection was removed).
     void rowSelected(int row);
+    // The left button was pressed and released on row; selectedAtPress is the row that was
+    // selected when it went down (-1: none). A press that selects a row reports rowSelected
+    // first.
+    void rowClicked(int row, int selectedAtPress);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    int m_selectedAtPress = -1;
 };
 
 // The group box "选择单词": the grouping-mode box ComboBox2 and the group list ListBox2, whose

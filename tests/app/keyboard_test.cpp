@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QTextEdit>
 #include <gtest/gtest.h>
@@ -105,9 +106,10 @@ TEST_F(Keyboard, TabReachesEveryControlOfEveryWindowInItsOrder) {
                        kReadingSettings},
         {"TForm5", {"Button1", "WebBrowser1"}},
         {"TForm6", {"ListBox1", "Button1", "RichEdit1"}},
+        // No test drawn: the options, with no question to answer, are disabled.
         {"TForm7",
-         {"ComboBox2", "ComboBox3", "Button1", "Button2", "ListView1", "RadioButton1", "Button3",
-          "Button4", "Button5", "Button6", "CheckBox1", "Button7", "Button8", "Button9"}},
+         {"ComboBox2", "ComboBox3", "Button1", "Button2", "ListView1", "Button3", "Button4",
+          "Button5", "Button6", "CheckBox1", "Button7", "Button8", "Button9"}},
         {"TForm8",
          {"Button1", "ComboBox1", "ComboBox2", "ComboBox3", "CheckBox1", "Button2", "ComboBox4",
           "Edit1", "Button3", "Edit2", "SpinEdit1", "Button8", "Button9", "Button10", "ListView1",
@@ -131,6 +133,42 @@ TEST_F(Keyboard, TabReachesEveryControlOfEveryWindowInItsOrder) {
                     << control->objectName().toStdString() << " is not reached by Tab";
             }
         }
+        window->hide();
+    }
+}
+
+// With a question shown the options are back in the round, before "第一道", where the arrow keys
+// choose.
+TEST_F(Keyboard, TheOptionsOfAShownQuestionAreInTheTabRound) {
+    QWidget* test = open(QStringLiteral("TForm7"));
+    auto* draw = test->findChild<QPushButton*>(QStringLiteral("Button1"));
+    draw->setFocus(Qt::TabFocusReason);
+    press(test, Qt::Key_Space);
+    test->findChild<QWidget*>(QStringLiteral("Button3"))->setFocus(Qt::TabFocusReason);
+    press(test, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(focusName(), QStringLiteral("RadioButton4")); // none checked: the group's last
+    press(test, Qt::Key_Up);
+    EXPECT_EQ(focusName(), QStringLiteral("RadioButton3"));
+    press(test, Qt::Key_Space);
+    press(test, Qt::Key_Up); // from a checked option the arrow keys check the next
+    EXPECT_TRUE(test->findChild<QRadioButton*>(QStringLiteral("RadioButton2"))->isChecked());
+    press(test, Qt::Key_Tab);
+    EXPECT_EQ(focusName(), QStringLiteral("Button3"));
+    EXPECT_TRUE(port.errors.isEmpty()) << port.errors.join(u'\n').toStdString();
+}
+
+// Return in a search field searches: the application's Enter key leaves the field its meaning.
+TEST_F(Keyboard, EnterInASearchFieldSearches) {
+    for (const QString& name : {QStringLiteral("TForm3"), QStringLiteral("TForm8")}) {
+        SCOPED_TRACE(name.toStdString());
+        QWidget* window = open(name);
+        auto* text = window->findChild<QLineEdit*>(QStringLiteral("Edit1"));
+        auto* words = window->findChild<QAbstractItemView*>(QStringLiteral("ListView1"));
+        text->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(text, QStringLiteral("a"));
+        press(window, Qt::Key_Return);
+        EXPECT_GT(words->model()->rowCount(), 0);
+        EXPECT_TRUE(port.messages.isEmpty()) << port.messages.join(u'\n').toStdString();
         window->hide();
     }
 }

@@ -111,11 +111,14 @@ TEST_F(TakingATest, AChoiceReplacesTheLastAndNeedsACurrentRow) {
     test.choose(MockTest::D);
     test.choose(MockTest::D); // the checked button again: nothing
     EXPECT_EQ(choices(), (std::vector<std::string>{"D", " ", " "}));
-    // The list lost its selection: the pane keeps what it shows, and a check records nothing.
+    EXPECT_TRUE(test.answerable());
+    // The list lost its selection: the pane keeps what it shows, and a check neither records
+    // nor shows anything.
     test.select(-1);
+    EXPECT_FALSE(test.answerable());
     EXPECT_EQ(test.pane().numberLine, u"第1道目");
     test.choose(MockTest::B);
-    EXPECT_EQ(test.pane().checked, int(MockTest::B));
+    EXPECT_EQ(test.pane().checked, int(MockTest::D));
     EXPECT_EQ(choices(), (std::vector<std::string>{"D", " ", " "}));
     // Selecting the row shows its own answer again.
     test.select(0);
@@ -311,9 +314,11 @@ TEST_F(TakingATest, ClearingEmptiesTheListAndResetsThePaneAndStatus) {
     EXPECT_EQ(test.pane(), cleared);
     EXPECT_EQ(test.status(), u"没有测题 ");
     EXPECT_TRUE(port.messages.isEmpty());
-    // An option checked now has no row to go to.
+    // An option checked now has no row to go to, and stays unchecked.
+    EXPECT_FALSE(test.answerable());
     test.choose(MockTest::A);
     EXPECT_TRUE(test.rows().empty());
+    EXPECT_EQ(test.pane().checked, -1);
 }
 
 } // namespace

@@ -126,6 +126,13 @@ protected:
         }
         return numbers;
     }
+    int enabledOptions() {
+        int enabled = 0;
+        for (int i = 1; i <= 4; ++i) {
+            enabled += option(i)->isEnabled() ? 1 : 0;
+        }
+        return enabled;
+    }
     std::vector<std::string> choices() {
         std::vector<std::string> all;
         for (const QuestionRecord& row : window->test().rows()) {
@@ -169,6 +176,7 @@ TEST_F(MockTestWindow, StartsReadyWithItsPanesAndControls) {
     EXPECT_EQ(text("Label2"), "");
     EXPECT_EQ(captions(), (QStringList{"A", "B", "C", "D"}));
     EXPECT_TRUE(checked().isEmpty());
+    EXPECT_EQ(enabledOptions(), 0); // no question to answer
     EXPECT_FALSE(child<QCheckBox>("CheckBox1")->isChecked());
     EXPECT_EQ(text("Label5"), "Label5");
     EXPECT_EQ(text("Label6"), " ");
@@ -239,6 +247,7 @@ TEST_F(MockTestWindow, DrawAnswerMoveShowTheAnswersAndGrade) {
     EXPECT_EQ(text("Panel3"), u"第1道目");
     EXPECT_EQ(text("Label2"), "The firemen soon _____ the fire.");
     EXPECT_EQ(captions(), (QStringList{"A.put out", "B.gave out", "C.went out", "D.broke out"}));
+    EXPECT_EQ(enabledOptions(), 4);
 
     pressOption(2);
     EXPECT_EQ(checked(), QList<int>{2});
@@ -324,11 +333,18 @@ TEST_F(MockTestWindow, AListWithoutSelectionKeepsThePaneAndRecordsNoCheck) {
     press("Button1");
     pressRow(3);
     EXPECT_EQ(text("Panel3"), u"第4道目");
+    pressOption(2);
     pressRow(3, Qt::ControlModifier); // the learner removes the selection
     EXPECT_TRUE(table()->selectionModel()->selectedRows().isEmpty());
     EXPECT_EQ(text("Panel3"), u"第4道目");
+    EXPECT_EQ(checked(), QList<int>{2});
+    // No question is current: the options take nothing.
+    EXPECT_EQ(enabledOptions(), 0);
     pressOption(3);
-    EXPECT_EQ(choices(), std::vector<std::string>(10, " "));
+    EXPECT_EQ(checked(), QList<int>{2});
+    std::vector<std::string> answered(10, " ");
+    answered[3] = "B";
+    EXPECT_EQ(choices(), answered);
     // "下一道" then takes the first question.
     press("Button5");
     EXPECT_EQ(text("Panel3"), u"第1道目");
@@ -360,6 +376,9 @@ TEST_F(MockTestWindow, ClearingAndLeavingEmptyTheTestAndResetThePane) {
     EXPECT_EQ(text("Panel3"), " ");
     EXPECT_EQ(text("Label2"), " ");
     EXPECT_EQ(captions(), (QStringList{"A", "B", "C", "D"}));
+    EXPECT_TRUE(checked().isEmpty());
+    EXPECT_EQ(enabledOptions(), 0);
+    pressOption(1); // nothing to answer: nothing is checked
     EXPECT_TRUE(checked().isEmpty());
     EXPECT_EQ(text("Label5"), " ");
     EXPECT_EQ(text("Label6"), " ");

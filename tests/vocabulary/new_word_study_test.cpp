@@ -102,6 +102,38 @@ TEST_F(NewWordStudyTest, PictureButtonSpeaksTheCurrentWordTickedOrNot) {
     EXPECT_EQ(m_engine.calls, QStringList{"SpeakText(cat)"});
 }
 
+// A click of the list after the selection it made, if any: only a click on the entry that was
+// selected already, and still is, says the word again, and only with "朗读单词" ticked.
+TEST_F(NewWordStudyTest, AClickOnTheSelectedEntrySpeaksItAgain) {
+    const struct {
+        const char* what;
+        int selectedAtPress;
+        int clicked;
+        bool reads;
+        QStringList spoken;
+    } cases[] = {
+        {"the selected entry", 1, 1, true, {"SpeakText(bank)"}},
+        {"the selected entry, not ticked", 1, 1, false, {}},
+        {"an entry the click selected", 0, 1, true, {}},
+        {"an entry the click selected from none", -1, 1, true, {}},
+    };
+    open(0);
+    for (const auto& c : cases) {
+        m_study.setReadsWords(true);
+        m_study.select(c.selectedAtPress);
+        m_study.select(c.clicked);
+        m_study.setReadsWords(c.reads);
+        m_engine.calls.clear();
+        m_study.clickRow(c.clicked, c.selectedAtPress);
+        EXPECT_EQ(m_engine.calls, c.spoken) << c.what;
+    }
+    // A press on the selected entry that took the selection away (Ctrl): nothing more is said.
+    m_study.setReadsWords(true);
+    m_study.select(-1);
+    m_study.clickRow(1, 1);
+    EXPECT_TRUE(m_engine.calls.isEmpty());
+}
+
 TEST_F(NewWordStudyTest, AutomaticReadingCyclesThroughTheList) {
     open(0);
     m_study.startAutoReading();

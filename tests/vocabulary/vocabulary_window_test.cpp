@@ -255,6 +255,78 @@ TEST_F(NewWordWindow, SearchListsMatchesOrSaysThereAreNone) {
     EXPECT_EQ(m_messages.messages, QStringList{"在本教材单词表中，找不到你的内容"});
 }
 
+// Return and the keypad's Enter in the search field search as "查找" does, and each search
+// writes the count, also over a number the learner typed.
+TEST_F(NewWordWindow, EnterInTheSearchFieldSearchesAsTheButtonDoes) {
+    auto* text = child<QLineEdit>("Edit1");
+    auto* count = child<QLineEdit>("Edit2");
+    pressAt(text, text->rect().center());
+    QTest::keyClicks(text, "an");
+    press("Button2");
+    EXPECT_EQ(field("Edit2"), "1");
+    pressAt(count, count->rect().center());
+    QTest::keyClick(count, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(count, "99");
+    ASSERT_EQ(field("Edit2"), "99");
+
+    pressAt(text, text->rect().center());
+    QTest::keyClick(text, Qt::Key_Return);
+    EXPECT_EQ(column(1), (QStringList{"banana"}));
+    EXPECT_EQ(field("Edit2"), "1");
+    EXPECT_TRUE(m_messages.messages.isEmpty());
+
+    QTest::keyClick(text, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(text, Qt::Key_Backspace);
+    QTest::keyClick(text, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(table()->model()->rowCount(), 0);
+    EXPECT_EQ(field("Edit2"), "0");
+    EXPECT_EQ(m_messages.messages, QStringList{"在本教材单词表中，找不到你的内容"});
+}
+
+// A click on the word already selected says it again (with "朗读单词" ticked); a click that
+// selects a word says it once.
+TEST_F(NewWordWindow, AClickOnTheSelectedWordSaysItAgain) {
+    openGroup(0);
+    pressRow(0);
+    pressRow(0);
+    pressRow(1);
+    EXPECT_EQ(fake->calls,
+              (QStringList{"SpeakText(apple)", "SpeakText(apple)", "SpeakText(banana)"}));
+    pressAt(table()->viewport(), table()->visualRect(table()->model()->index(2, 1)).center(), true);
+    EXPECT_EQ(fake->calls.mid(3), QStringList{"SpeakText(cherry)"}) << "a double-click";
+
+    child<QCheckBox>("CheckBox1")->click();
+    pressRow(2);
+    EXPECT_EQ(fake->calls.size(), 4);
+    EXPECT_EQ(label("StaticText1"), "cherry");
+}
+
+using WindowsWithAGroupList = testing::Types<TForm3, TForm4>;
+TYPED_TEST_SUITE(VocabularyWindow, WindowsWithAGroupList);
+
+// Every scan writes the count, also when it is the number written last and the learner has
+// typed over it; between scans the field keeps what the learner typed.
+TYPED_TEST(VocabularyWindow, EveryScanWritesTheCountOverWhatTheLearnerTyped) {
+    auto* count = this->template child<QLineEdit>("Edit2");
+    const auto typeOver = [count] {
+        pressAt(count, count->rect().center());
+        QTest::keyClick(count, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(count, "99");
+        EXPECT_EQ(count->text(), "99");
+    };
+    this->openGroup(0);
+    EXPECT_EQ(count->text(), "3");
+    typeOver();
+    this->openGroup(0);
+    EXPECT_EQ(count->text(), "3");
+    typeOver();
+    this->press("Button8");
+    EXPECT_EQ(count->text(), "99");
+    this->openGroup(2); // a group without words
+    EXPECT_EQ(count->text(), "0");
+    EXPECT_TRUE(this->m_messages.errors.isEmpty());
+}
+
 // Without its group list the window is made all the same, with an empty group list, and the
 // reading settings are not filled from the engine.
 TEST(VocabularyWindowWithoutData, CreationStopsAtTheMissingGroupList) {

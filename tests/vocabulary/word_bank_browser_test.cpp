@@ -273,6 +273,35 @@ TEST_F(WordBankBrowserTest, LosingTheSelectionShowsAndSpeaksThatRowAgain) {
               (QStringList{"StopSpeech", "SpeakText(bank)", "StopSpeech", "SpeakText(bank)"}));
 }
 
+// A click of the list after the selection it made, if any: only a click on the row that was
+// current already, and still is, says the word again, as showing it does.
+TEST_F(WordBankBrowserTest, AClickOnTheCurrentRowSpeaksItAgain) {
+    const struct {
+        const char* what;
+        int currentAtPress;
+        int clicked;
+        bool speaks;
+        QStringList spoken;
+    } cases[] = {
+        {"the current row", 1, 1, true, {"StopSpeech", "SpeakText(able)"}},
+        {"the current row, speaking off", 1, 1, false, {}},
+        {"a row the click made current", 0, 1, true, {}},
+        {"the current row, the selection since taken away", 1, -1, true, {}},
+    };
+    listFive();
+    for (const auto& c : cases) {
+        m_browser.setSpeaks(true);
+        m_browser.select(c.currentAtPress);
+        m_browser.select(c.clicked);
+        m_browser.setSpeaks(c.speaks);
+        m_engine.calls.clear();
+        m_browser.clickRow(1, c.currentAtPress);
+        EXPECT_EQ(m_engine.calls, c.spoken) << c.what;
+        EXPECT_EQ(m_browser.wordDisplay(), "able") << c.what;
+    }
+    EXPECT_TRUE(m_messages.messages.isEmpty());
+}
+
 TEST_F(WordBankBrowserTest, WithSpeakingOffWordsAreShownAndNothingIsStoppedOrSpoken) {
     listFive();
     m_browser.setSpeaks(false);

@@ -348,6 +348,46 @@ TEST_F(WordBankWindow, SearchFindsTheTextInTheChosenBank) {
     EXPECT_EQ(table()->model()->rowCount(), 0);
 }
 
+TEST_F(WordBankWindow, EnterInTheSearchTextSearchesAsTheButtonDoes) {
+    auto* text = child<QLineEdit>("Edit1");
+    pressAt(text, text->rect().center());
+    QTest::keyClicks(text, "an");
+    QTest::keyClick(text, Qt::Key_Return);
+    EXPECT_EQ(column(1), (QStringList{"abandon", "bank"}));
+    EXPECT_EQ(field("Edit2"), "2");
+    EXPECT_EQ(label("StaticText1"), "abandon");
+    EXPECT_TRUE(table()->hasFocus());
+    EXPECT_EQ(fake->calls, (QStringList{"StopSpeech", "SpeakText(abandon)"}));
+    EXPECT_TRUE(port.messages.isEmpty());
+
+    // Nothing found, by the keypad's Enter: the button's two messages.
+    pressAt(text, text->rect().center());
+    QTest::keyClick(text, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(text, "xyz");
+    QTest::keyClick(text, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(port.messages,
+              (QStringList{"在该词库中找不到你要的内容", "单词列表中还没有任何单词"}));
+    EXPECT_EQ(field("Edit2"), "0");
+    EXPECT_EQ(table()->model()->rowCount(), 0);
+}
+
+// A click on the current row says its word again, as showing it does; a click on another row
+// says that one once.
+TEST_F(WordBankWindow, AClickOnTheCurrentRowSaysTheWordAgain) {
+    listAToC(); // the first row current
+    pressRow(0);
+    pressRow(0);
+    pressRow(3);
+    EXPECT_EQ(fake->calls, (QStringList{"StopSpeech", "SpeakText(abandon)", "StopSpeech",
+                                        "SpeakText(abandon)", "StopSpeech", "SpeakText(cat)"}));
+    child<QCheckBox>("CheckBox1")->click();
+    fake->calls.clear();
+    pressRow(3);
+    EXPECT_TRUE(fake->calls.isEmpty());
+    EXPECT_EQ(label("StaticText1"), "cat");
+    EXPECT_TRUE(port.messages.isEmpty());
+}
+
 TEST_F(WordBankWindow, AMissingBankIsReportedAndLeavesTheCount) {
     listAToC();
     type(child<QComboBox>("ComboBox1"), Qt::Key_Down);
