@@ -7,8 +7,13 @@ class QTableView;
 namespace quorvella {
 
 // Sets table up as a report: grid lines, whole rows selected, one row at most, no editing, no
-// row numbers, rows one line of its font high, column headers that never light up.
+// row numbers, rows one line of its font high, column headers that never light up; a cell whose
+// text is cut shows its whole text as its tooltip.
 void setUpReportTable(QTableView& table);
+
+// The last column of table takes the width that the other columns leave, and is never narrower
+// than minimumWidth: wider when the table widens, a horizontal scroll bar when it narrows.
+void fillWidthWithLastColumn(QTableView& table, int minimumWidth);
 
 // The selected row of a report table, or -1.
 int selectedRow(const QTableView& table);

@@ -2,6 +2,7 @@
 // lesson_window.cpp.
 #include "lessons/lesson_window.h"
 
+#include "core/item_text.h"
 #include "core/pane_splitter.h"
 #include "core/push_button.h"
 #include "lessons/lesson_icons.h"
@@ -84,13 +85,16 @@ QWidget* TForm2::buildColumn() {
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 2, 0, 2);
 
+    // The lesson list takes the height the other groups leave, and shows three lessons at least.
     auto* choose = new QGroupBox(QStringLiteral("选择课文"), column);
-    choose->setFixedHeight(120);
     ListBox1 = new QListWidget(choose);
     ListBox1->setObjectName(QStringLiteral("ListBox1"));
     ListBox1->setAccessibleName(QStringLiteral("选择课文"));
+    elideListRows(*ListBox1);
+    ListBox1->setMinimumHeight(3 * ListBox1->fontMetrics().height() + 2 * ListBox1->frameWidth() +
+                               6);
     (new QVBoxLayout(choose))->addWidget(ListBox1);
-    layout->addWidget(choose);
+    layout->addWidget(choose, 1);
 
     auto* info = new QGroupBox(QStringLiteral("文章信息"), column);
     info->setFixedHeight(96);
@@ -130,7 +134,7 @@ QWidget* TForm2::buildColumn() {
     layout->addWidget(search);
 
     m_readingSettings = new ReadingSettingsGroup(*spe, WindowKind::Lesson, column);
-    layout->addWidget(m_readingSettings, 1, Qt::AlignTop);
+    layout->addWidget(m_readingSettings);
     return column;
 }
 

@@ -4,7 +4,9 @@
 #include "core/message_port.h"
 #include "core/push_button.h"
 #include "core/report_table.h"
+#include "core/scrolling_display.h"
 #include "core/selectable_label.h"
+#include "core/wrapping_radio_button.h"
 #include "mocktest/question_list_model.h"
 
 #include <QCheckBox>
@@ -154,7 +156,8 @@ QWidget* TForm7::buildGenerationPane() {
     ListView1->setModel(m_model);
     setUpReportTable(*ListView1);
     ListView1->setColumnWidth(QuestionListModel::NumberColumn, kNumberColumnWidth);
-    ListView1->setColumnWidth(QuestionListModel::QuestionColumn, kQuestionColumnWidth);
+    // The questions take the rest of the list's width.
+    fillWidthWithLastColumn(*ListView1, kQuestionColumnWidth);
     (new QVBoxLayout(drawn))->addWidget(ListView1);
     layout->addWidget(drawn, 1);
     return pane;
@@ -181,7 +184,8 @@ QWidget* TForm7::buildAnswerPane() {
     Label2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Label2->setFont(sizedFont(font(), 20, true));
     setTextColour(Label2, palette().color(QPalette::Highlight));
-    (new QVBoxLayout(content))->addWidget(Label2);
+    // A long question or explanation wraps and scrolls within its box.
+    (new QVBoxLayout(content))->addWidget(new ScrollingDisplay(Label2, content));
     layout->addWidget(content, 2);
 
     auto* options = new QGroupBox(QStringLiteral("试题选项"), pane);
@@ -189,12 +193,11 @@ QWidget* TForm7::buildAnswerPane() {
     const QString letters[] = {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"),
                                QStringLiteral("D")};
     for (int i = 0; i < 4; ++i) {
-        auto* option = new QRadioButton(letters[i], options);
+        auto* option = new WrappingRadioButton(letters[i], options);
         option->setObjectName(QStringLiteral("RadioButton%1").arg(i + 1));
         option->setAccessibleName(letters[i]);
         option->setFont(sizedFont(font(), 17, false));
-        // A long option is cut at the pane's edge rather than widening the pane.
-        option->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        // A long option wraps onto further lines rather than widening the pane.
         optionRows->addWidget(option);
         m_options[std::size_t(i)] = option;
     }
@@ -222,7 +225,7 @@ QWidget* TForm7::buildAnswerPane() {
     Label5->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Label5->setFont(sizedFont(font(), 16, false));
     setTextColour(Label5, Qt::red);
-    (new QVBoxLayout(explanation))->addWidget(Label5);
+    (new QVBoxLayout(explanation))->addWidget(new ScrollingDisplay(Label5, explanation));
     layout->addWidget(explanation, 1);
 
     auto* answer = new QGroupBox(QStringLiteral("正确答案"), pane);

@@ -77,7 +77,9 @@ ReadingSettingsGroup::ReadingSettingsGroup(SpeechEngine& engine, WindowKind kind
     m_voiceList->setEditable(true);
     m_voiceList->setInsertPolicy(QComboBox::NoInsert);
     m_voiceList->setCompleter(nullptr); // the list shows what is typed, not a guess
-    m_voiceList->setFixedWidth(fieldWidth);
+    // The box is as wide as its longest voice, so that it shows the whole voice chosen.
+    m_voiceList->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    m_voiceList->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 
     auto* layout = new QGridLayout(this);
     // The four rows fit a side panel 208 pixels wide.

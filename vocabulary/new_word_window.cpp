@@ -3,6 +3,7 @@
 #include "core/gbk_codec.h"
 #include "core/message_port.h"
 #include "core/push_button.h"
+#include "core/scrolling_display.h"
 #include "core/selectable_label.h"
 #include "vocabulary/word_widgets.h"
 
@@ -112,15 +113,17 @@ QWidget* TForm3::buildMainArea() {
 
 // The six details of the word, each caption with its red value label to its right.
 QWidget* TForm3::buildDetails(QWidget* parent) {
-    auto* details = new QFrame(parent);
+    // Long details wrap, and scroll within the panel's place.
+    auto* content = new QWidget;
+    auto* details = new ScrollingDisplay(content, parent);
     details->setObjectName(QStringLiteral("Panel4"));
     details->setFrameShape(QFrame::StyledPanel);
-    auto* rows = new QGridLayout(details);
+    auto* rows = new QGridLayout(content);
     const char16_t* captions[] = {u"助记：",   u"同形词：",   u"同义词：",
                                   u"相反词：", u"英语句子：", u"中文句子："};
     for (int row = 0; row < 6; ++row) {
-        auto* caption = new QLabel(QString::fromUtf16(captions[row]), details);
-        auto* value = new SelectableLabel(QStringLiteral(" "), details);
+        auto* caption = new QLabel(QString::fromUtf16(captions[row]), content);
+        auto* value = new SelectableLabel(QStringLiteral(" "), content);
         value->setObjectName(QStringLiteral("Label%1").arg(15 + row));
         value->setAccessibleDescription(caption->text().chopped(1));
         value->setWordWrap(true);

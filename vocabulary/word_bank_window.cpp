@@ -2,6 +2,7 @@
 
 #include "core/gbk_codec.h"
 #include "core/push_button.h"
+#include "core/scrolling_display.h"
 #include "core/selectable_label.h"
 #include "vocabulary/word_widgets.h"
 
@@ -263,7 +264,8 @@ QWidget* TForm8::buildRightPane() {
     larger.setPixelSize(24);
     StaticText2 = makeDisplay(QStringLiteral("StaticText2"), QStringLiteral("词义"), larger, shown);
     shownLayout->addWidget(StaticText1, 3);
-    shownLayout->addWidget(StaticText2, 2);
+    // A long meaning wraps and scrolls within its place.
+    shownLayout->addWidget(new ScrollingDisplay(StaticText2, shown), 2);
     layout->addWidget(shown, 2);
     return pane;
 }

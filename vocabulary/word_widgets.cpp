@@ -1,7 +1,9 @@
 #include "vocabulary/word_widgets.h"
 
 #include "core/gbk_codec.h"
+#include "core/item_text.h"
 #include "core/report_table.h"
+#include "core/scrolling_display.h"
 #include "core/selectable_label.h"
 
 #include <QComboBox>
@@ -19,9 +21,13 @@ WordTableView::WordTableView(WordListModel* model, QWidget* parent) : QTableView
     setModel(model);
     setUpReportTable(*this);
     horizontalHeader()->setMinimumSectionSize(1);
-    for (int column = 0; column < int(model->columns().size()); ++column) {
+    const int columns = int(model->columns().size());
+    for (int column = 0; column < columns; ++column) {
         const WordColumn& shown = model->columns()[std::size_t(column)];
-        if (shown.width > 0) {
+        if (column == columns - 1) {
+            // The meanings take the rest of the list's width.
+            fillWidthWithLastColumn(*this, shown.width);
+        } else if (shown.width > 0) {
             setColumnWidth(column, shown.width);
         }
     }
@@ -63,6 +69,7 @@ GroupChooser::GroupChooser(QWidget* parent) : QGroupBox(QStringLiteral("选择�
     ListBox2->setAccessibleName(QStringLiteral("选择单词"));
     ListBox2->setAccessibleDescription(QStringLiteral("请双击选择"));
     ListBox2->setToolTip(QStringLiteral("请双击选择"));
+    elideListRows(*ListBox2);
     ListBox2->viewport()->installEventFilter(this);
     layout->addWidget(ListBox2, 1);
 }
@@ -123,6 +130,9 @@ WordPanel::WordPanel(QWidget* parent) : QFrame(parent) {
     StaticText1 = makeText("StaticText1", QStringLiteral("单词"));
     StaticText2 = makeText("StaticText2", QStringLiteral("音标"));
     StaticText3 = makeText("StaticText3", QStringLiteral("词义"));
+    // A long meaning wraps and scrolls below the phonetic, taking no room from the word list.
+    layout->removeWidget(StaticText3);
+    layout->addWidget(new ScrollingDisplay(StaticText3, this), 1);
     StaticText1->setFont(wordDisplayFont(35));
     QPalette red = StaticText1->palette();
     red.setColor(QPalette::WindowText, Qt::red);

@@ -1,9 +1,17 @@
+#include "core/item_text.h"
 #include "core/pane_splitter.h"
+#include "core/report_table.h"
 #include "core/selectable_label.h"
+#include "core/wrapping_radio_button.h"
+#include "tests/support/item_view_checks.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QListWidget>
 #include <QMainWindow>
+#include <QScrollBar>
+#include <QStandardItemModel>
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -119,6 +127,97 @@ TEST(SelectableLabel, TheLearnerSelectsItsTextWithTheMouseOnceShown) {
     QTest::mouseRelease(handle, Qt::LeftButton, {}, right);
     EXPECT_FALSE(label->selectedText().isEmpty());
     EXPECT_TRUE(label->text().contains(label->selectedText()));
+}
+
+// A window of one control, shown and active, so that the mouse can bring up tooltips.
+void showAlone(QMainWindow& window, QWidget* control, QSize size) {
+    window.setCentralWidget(control);
+    window.resize(size);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+}
+
+const QString kLongText = QStringLiteral("n. 特征；特色；专题报道 v. 以……为特色；由……主演；"
+                                         "a meaning long enough to be cut in any column");
+
+TEST(ReportTable, TheLastColumnFillsTheWidthLeftAndACutCellShowsItsWholeTextAsItsToolTip) {
+    QStandardItemModel model(0, 2);
+    model.appendRow({new QStandardItem("1"), new QStandardItem("short")});
+    model.appendRow({new QStandardItem("2"), new QStandardItem(kLongText)});
+    QMainWindow window;
+    auto* table = new QTableView;
+    table->setModel(&model);
+    setUpReportTable(*table);
+    table->setColumnWidth(0, 60);
+    fillWidthWithLastColumn(*table, 150);
+    showAlone(window, table, {700, 300});
+    QApplication::processEvents();
+    EXPECT_GT(table->columnWidth(1), 500);
+    EXPECT_TRUE(lastColumnFills(*table, 150));
+    EXPECT_FALSE(table->horizontalScrollBar()->isVisible());
+
+    // Narrower than the columns' widths: the last keeps its minimum, and the table scrolls.
+    window.resize(180, 300);
+    EXPECT_TRUE(runUntil([&] { return table->columnWidth(1) == 150; }));
+    EXPECT_TRUE(runUntil([&] { return table->horizontalScrollBar()->isVisible(); }));
+    window.resize(500, 300);
+    EXPECT_TRUE(runUntil([&] { return bool(lastColumnFills(*table, 150)); }));
+    // A first column made wider takes its width from the last.
+    const int before = table->columnWidth(1);
+    table->setColumnWidth(0, 100);
+    EXPECT_EQ(table->columnWidth(1), before - 40);
+
+    EXPECT_EQ(toolTipAsked(*table, model.index(0, 1)), "");
+    restMouse(table->viewport(), table->visualRect(model.index(1, 1)).center());
+    EXPECT_TRUE(toolTipComesUp(kLongText));
+}
+
+TEST(ElidedList, ALongEntryIsCutAtTheListsEdgeAndShownWholeAsItsToolTip) {
+    QMainWindow window;
+    auto* list = new QListWidget;
+    list->setToolTip("请双击选择");
+    list->addItems({"Lesson 1", kLongText});
+    elideListRows(*list);
+    showAlone(window, list, {160, 200});
+    EXPECT_FALSE(list->horizontalScrollBar()->isVisible());
+    EXPECT_LE(list->visualItemRect(list->item(1)).right(), list->viewport()->width());
+
+    restMouse(list->viewport(), list->visualItemRect(list->item(1)).center());
+    EXPECT_TRUE(toolTipComesUp(kLongText));
+    // An entry shown whole keeps the list's own tooltip.
+    restMouse(list->viewport(), list->visualItemRect(list->item(0)).center());
+    EXPECT_TRUE(toolTipComesUp("请双击选择"));
+}
+
+TEST(WrappingRadioButton, ALongCaptionWrapsWithinItsWidthAndTheButtonActsAsARadioButton) {
+    QMainWindow window;
+    auto* options = new QWidget;
+    auto* rows = new QVBoxLayout(options);
+    auto* shortOne = new WrappingRadioButton("A.short");
+    const QString caption = "B." + QString("a long option & more ").repeated(7);
+    auto* longOne = new WrappingRadioButton(QString(caption).replace("&", "&&"));
+    longOne->setAccessibleName(caption);
+    rows->addWidget(shortOne);
+    rows->addWidget(longOne);
+    rows->addStretch();
+    showAlone(window, options, {300, 300});
+
+    EXPECT_LE(longOne->geometry().right(), options->width());
+    EXPECT_GE(longOne->height(), 3 * longOne->fontMetrics().height());
+    EXPECT_EQ(shortOne->height(), shortOne->sizeHint().height());
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(longOne)->text(QAccessible::Name), caption);
+
+    // A click on the caption's last line checks it; the arrow keys move the check.
+    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {},
+                      longOne->mapTo(&window, QPoint(60, longOne->height() - 6)));
+    EXPECT_TRUE(longOne->isChecked());
+    EXPECT_TRUE(longOne->hasFocus());
+    QTest::keyClick(longOne, Qt::Key_Up);
+    EXPECT_TRUE(shortOne->isChecked());
+    EXPECT_FALSE(longOne->isChecked());
+    QTest::keyClick(shortOne, Qt::Key_Down);
+    EXPECT_TRUE(longOne->isChecked());
 }
 
 } // namespace

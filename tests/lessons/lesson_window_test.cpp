@@ -6,12 +6,14 @@
 #include "speech/local_speech_engine.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/fake_speech_engine.h"
+#include "tests/support/item_view_checks.h"
 #include "tests/support/qt_printers.h"
 #include "tests/support/recording_message_port.h"
 #include "tests/support/splitter_drag.h"
 #include "tools/lesson_file.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -40,6 +42,10 @@ protected:
         write("text/0.txt", lesson.bytes);
         write("cn/0.txt", tedstr::encode(encodeGbk(u"    狗\r\n    这是一只狗。"),
                                          LessonStudy::kTranslationKey));
+        makeWindow();
+    }
+    // Makes, fills and shows the window on the files written so far.
+    void makeWindow() {
         window = std::make_unique<TForm2>(
             [this] {
                 auto engine = std::make_unique<FakeSpeechEngine>();
@@ -163,13 +169,51 @@ TEST_F(LessonWindow, TheSplittersStartAtTheirWidthsAndTheLearnerCanDragThem) {
     auto* splitter = child<QSplitter>("Splitter1");
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     QApplication::processEvents(); // the layout requests posted by showing
-    EXPECT_EQ(column->width(), 216);
+    // 216 pixels, or as wide as the column's controls need (the voice box shows its longest
+    // voice).
+    const int starting = std::max(216, column->minimumSizeHint().width());
+    EXPECT_EQ(column->width(), starting);
     dragSplitterHandle(*splitter, 1, QPoint(-60, 0));
-    EXPECT_EQ(column->width(), 276);
+    EXPECT_EQ(column->width(), starting + 60);
     // The column keeps its width when the window grows.
     window->resize(1200, 700);
     QApplication::processEvents();
-    EXPECT_EQ(column->width(), 276);
+    EXPECT_EQ(column->width(), starting + 60);
+}
+
+TEST_F(LessonWindow, AtEitherScreenSizeTheLessonListTakesTheFreeHeightAndShowsCutTitlesWhole) {
+    std::string catalogue;
+    for (int n = 1; n <= 12; ++n) {
+        catalogue += "Lesson " + std::to_string(n) + "  A Short Title\r\n";
+    }
+    const QString title = "Lesson 13  A Letter from Home That Took Three Weeks to Arrive";
+    catalogue += title.toStdString() + "\r\n";
+    write("textindex.txt", catalogue);
+    makeWindow();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    auto* list = child<QListWidget>("ListBox1");
+    auto* column = child<QWidget>("Panel2");
+    auto* settings = child<QWidget>("ComboBox1")->parentWidget();
+    const int rowHeight = list->visualItemRect(list->item(0)).height();
+    for (const QSize size : {QSize(1024, 768), QSize(1280, 1024)}) {
+        SCOPED_TRACE(size.width());
+        window->resize(size);
+        ASSERT_TRUE(runUntil([&] { return window->size() == size; }));
+        QApplication::processEvents();
+        // Nothing is left empty below the reading settings; the list has the height.
+        EXPECT_GE(settings->geometry().bottom(), column->height() - 12);
+        EXPECT_GE(list->viewport()->height(), 8 * rowHeight);
+        EXPECT_FALSE(list->horizontalScrollBar()->isVisible());
+        EXPECT_LE(list->visualItemRect(list->item(12)).right(), list->viewport()->width());
+        auto* voices = child<QComboBox>("ComboBox1");
+        EXPECT_LE(voices->fontMetrics().horizontalAdvance(voices->currentText()),
+                  voices->lineEdit()->width());
+    }
+    EXPECT_EQ(list->count(), 13);
+    list->scrollToBottom();
+    restMouse(list->viewport(), list->visualItemRect(list->item(12)).center());
+    EXPECT_TRUE(toolTipComesUp(title));
 }
 
 TEST_F(LessonWindow, ReadingAllFollowsTheEngineBackToIdle) {

@@ -3,6 +3,7 @@
 #include "core/gbk_codec.h"
 #include "tests/mocktest/bank_folder.h"
 #include "tests/support/event_loop.h"
+#include "tests/support/item_view_checks.h"
 #include "tests/support/qt_printers.h"
 #include "tests/support/recording_message_port.h"
 #include "tests/support/splitter_drag.h"
@@ -167,9 +168,10 @@ TEST_F(MockTestWindow, StartsReadyWithItsPanesAndControls) {
     for (int column = 0; column < 2; ++column) {
         EXPECT_EQ(table()->model()->headerData(column, Qt::Horizontal).toString(),
                   headings[column]);
-        EXPECT_EQ(header->sectionSize(column), widths[column]);
         EXPECT_LE(header->fontMetrics().horizontalAdvance(headings[column]), widths[column] - 12);
     }
+    EXPECT_EQ(header->sectionSize(0), widths[0]);
+    EXPECT_TRUE(lastColumnFills(*table(), widths[1]));
     EXPECT_EQ(table()->model()->rowCount(), 0);
 
     EXPECT_EQ(text("Panel3"), u"第0道题目");
@@ -216,6 +218,45 @@ QString labelledBy(QWidget* control) {
 // Every control is found from outside by its name: a button by its caption, the list by the
 // caption of its group box. A drop-down box's name is its text on this platform; the caption
 // beside it labels it.
+TEST_F(MockTestWindow, AtEitherScreenSizeALongOptionWrapsAndALongQuestionShowsWholeInItsTip) {
+    const QString question =
+        QString("Which of these sentences says what the writer meant in the last part? ")
+            .repeated(2);
+    const QString longOption =
+        QString("The writer means that a learner who reads every day will remember more words. ")
+            .repeated(2)
+            .left(140);
+    ASSERT_EQ(longOption.size(), 140);
+    data.writeBank({encodeGbk(question) + "@" + encodeGbk(longOption) + "@short@two@three@A@why",
+                    bankLine(2), bankLine(3), bankLine(4), bankLine(5), bankLine(6), bankLine(7),
+                    bankLine(8), bankLine(9), bankLine(10), bankLine(11), bankLine(12)});
+    press("Button1");
+    ASSERT_EQ(captions().value(0), "A." + longOption);
+    auto* pane = child<QWidget>("Panel2");
+    for (const QSize size : {QSize(1024, 768), QSize(1280, 1024)}) {
+        SCOPED_TRACE(size.width());
+        window->resize(size);
+        ASSERT_TRUE(runUntil([&] { return window->size() == size; }))
+            << window->size().width() << "x" << window->size().height() << " min "
+            << window->minimumSizeHint().height();
+        QApplication::processEvents();
+        const QRect first = option(1)->geometry();
+        EXPECT_LE(option(1)->mapTo(pane, QPoint(first.width(), 0)).x(), pane->width());
+        EXPECT_GE(first.height(), 2 * option(1)->fontMetrics().height()) << first.height();
+        EXPECT_LT(option(2)->height(), 2 * option(2)->fontMetrics().height());
+        EXPECT_GE(option(2)->geometry().top(), first.bottom());
+        EXPECT_TRUE(lastColumnFills(*table(), 400));
+    }
+    // A press on the option's last line chooses it.
+    pressAt(option(1), QPoint(option(1)->width() / 2, option(1)->height() - 5));
+    EXPECT_EQ(checked(), QList<int>{1});
+    EXPECT_EQ(choices().front(), "A");
+
+    EXPECT_EQ(toolTipAsked(*table(), table()->model()->index(1, 1)), "");
+    restMouse(table()->viewport(), table()->visualRect(table()->model()->index(0, 1)).center());
+    EXPECT_TRUE(toolTipComesUp(question));
+}
+
 TEST_F(MockTestWindow, EveryControlHasAnAccessibleName) {
     QStringList unnamed;
     for (QWidget* widget : window->findChildren<QWidget*>()) {

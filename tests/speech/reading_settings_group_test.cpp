@@ -54,12 +54,16 @@ TEST_F(ReadingSettingsGroupTest, PickingTheThirdVoiceSelectsVoice3) {
     EXPECT_EQ(voices->currentText(), "第3种声音");
 }
 
-// The field keeps its 65 pixels; its drop-down shows each item whole, and each item says which
-// voice it is.
-TEST_F(ReadingSettingsGroupTest, TheDropDownShowsEachItemWholeWithTheVoiceItNames) {
+// The box shows whichever voice is chosen whole, as its drop-down shows each item, and each item
+// says which voice it is.
+TEST_F(ReadingSettingsGroupTest, TheBoxAndItsDropDownShowEachItemWholeWithTheVoiceItNames) {
     auto* voices = child<QComboBox>("ComboBox1");
-    EXPECT_EQ(voices->width(), 65);
     EXPECT_EQ(voices->toolTip(), "fake voice 1");
+    for (int position = 0; position < voices->count(); ++position) {
+        const QString item = voices->itemText(position);
+        EXPECT_LE(voices->fontMetrics().horizontalAdvance(item), voices->lineEdit()->width())
+            << item.toStdString();
+    }
     voices->showPopup();
     QAbstractItemView* view = voices->view();
     for (int position = 0; position < voices->count(); ++position) {

@@ -5,6 +5,7 @@
 #include "core/gbk_codec.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/fake_speech_engine.h"
+#include "tests/support/item_view_checks.h"
 #include "tests/support/recording_message_port.h"
 #include "tests/support/splitter_drag.h"
 #include "tests/vocabulary/word_folder.h"
@@ -19,6 +20,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTest>
 #include <QTimer>
@@ -108,6 +111,40 @@ protected:
         return texts;
     }
 
+    // Writes the first group anew: apple with a short meaning, banana with one of 1,800
+    // characters; returns the long one.
+    QString writeLongMeaning() {
+        const QString meaning = QStringLiteral("很长的词义；").repeated(300);
+        m_data.write("dat/kwdc1.txt", Lines{encodeGbk(u"apple@[ˈæpl]@苹果@0"),
+                                            "banana@[p]@" + encodeGbk(meaning) + "@0"});
+        return meaning;
+    }
+    // Opens the first group at the given window size and selects apple, then banana: the long
+    // meaning scrolls in the place the short one had, and the word list keeps its height.
+    void expectLongMeaningKeepsItsPlace(QSize size, const QString& meaning) {
+        window->resize(size);
+        ASSERT_TRUE(runUntil([&] { return window->size() == size; }));
+        QApplication::processEvents();
+        openGroup(0);
+        pressRow(0);
+        auto* display = qobject_cast<QScrollArea*>(
+            child<QLabel>("StaticText3")->parentWidget()->parentWidget());
+        ASSERT_NE(display, nullptr);
+        const QRect place = display->geometry();
+        const int listHeight = table()->height();
+        pressRow(1);
+        QApplication::processEvents();
+        EXPECT_EQ(label("StaticText3"), meaning);
+        EXPECT_EQ(display->geometry(), place);
+        EXPECT_EQ(table()->height(), listHeight);
+        EXPECT_GE(listHeight, 6 * table()->verticalHeader()->defaultSectionSize());
+        EXPECT_TRUE(display->verticalScrollBar()->isVisible());
+        // The voice box shows the voice chosen whole.
+        auto* voices = child<QComboBox>("ComboBox1");
+        EXPECT_LE(voices->fontMetrics().horizontalAdvance(voices->currentText()),
+                  voices->lineEdit()->width());
+    }
+
     WordFolder m_data;
     RecordingMessagePort m_messages;
     FakeSpeechEngine* fake = nullptr;
@@ -125,9 +162,12 @@ TEST_F(NewWordWindow, IsLaidOutAsTheLearnerExpects) {
     for (int column = 0; column < 4; ++column) {
         EXPECT_EQ(table()->model()->headerData(column, Qt::Horizontal).toString(),
                   captions[column]);
-        EXPECT_EQ(header->sectionSize(column), widths[column]);
+        if (column < 3) {
+            EXPECT_EQ(header->sectionSize(column), widths[column]);
+        }
         EXPECT_LE(header->fontMetrics().horizontalAdvance(captions[column]), widths[column] - 8);
     }
+    EXPECT_TRUE(lastColumnFills(*table(), widths[3]));
     EXPECT_EQ(child<QComboBox>("ComboBox2")->currentText(), u"按课文列表分组");
     EXPECT_EQ(child<QListWidget>("ListBox2")->count(), 3);
     EXPECT_EQ(field("Edit2"), "0");
@@ -135,11 +175,13 @@ TEST_F(NewWordWindow, IsLaidOutAsTheLearnerExpects) {
     EXPECT_TRUE(child<QCheckBox>("CheckBox1")->isChecked());
     EXPECT_EQ(label("Label15"), " ");
 
-    // The side panel starts 208 pixels wide, and the learner can drag its splitter.
+    // The side panel starts 208 pixels wide, or as wide as its controls need (the voice box
+    // shows its longest voice), and the learner can drag its splitter.
     auto* splitter = child<QSplitter>("Splitter1");
-    EXPECT_EQ(splitter->sizes().at(1), 208);
+    const int side = std::max(208, splitter->widget(1)->minimumSizeHint().width());
+    EXPECT_EQ(splitter->sizes().at(1), side);
     dragSplitterHandle(*splitter, 1, QPoint(-60, 0));
-    EXPECT_EQ(splitter->sizes().at(1), 268);
+    EXPECT_EQ(splitter->sizes().at(1), side + 60);
 }
 
 TEST_F(NewWordWindow, OpeningAGroupAndSteppingShowsSpeaksAndDetailsEachWord) {
@@ -337,13 +379,57 @@ TEST(VocabularyWindowWithoutData, CreationStopsAtTheMissingGroupList) {
     EXPECT_EQ(window.findChild<QComboBox*>("ComboBox1")->count(), 0);
 }
 
+// The sizes of screen the windows are tried at.
+const QSize kScreenSizes[] = {{1024, 768}, {1280, 1024}};
+
+TEST_F(NewWordWindow, AtEitherScreenSizeTheListFillsItsWidthAndLongTextsTakeNoRoomFromIt) {
+    const QString meaning = writeLongMeaning();
+    const QString title = QStringLiteral("第8课 A Train Across the Country and Back Again");
+    m_data.write("ti.txt", Lines{"Lesson 1", encodeGbk(title), "Lesson 3"});
+    // The learner switches the grouping to letters and back: the lesson list is read anew.
+    auto* grouping = child<QComboBox>("ComboBox2");
+    grouping->setFocus();
+    QTest::keyClick(grouping, Qt::Key_Down);
+    QTest::keyClick(grouping, Qt::Key_Up);
+    auto* groups = child<QListWidget>("ListBox2");
+    ASSERT_EQ(groups->count(), 3);
+
+    for (const QSize size : kScreenSizes) {
+        SCOPED_TRACE(size.width());
+        expectLongMeaningKeepsItsPlace(size, meaning);
+        EXPECT_TRUE(lastColumnFills(*table(), 250));
+        EXPECT_GT(table()->columnWidth(3), 250);
+        // The long title is cut at the list's edge, without a horizontal scroll bar.
+        EXPECT_FALSE(groups->horizontalScrollBar()->isVisible());
+        EXPECT_LE(groups->visualItemRect(groups->item(1)).right(), groups->viewport()->width());
+    }
+    restMouse(groups->viewport(), groups->visualItemRect(groups->item(1)).center());
+    EXPECT_TRUE(toolTipComesUp(title));
+}
+
+TEST_F(ReviewWindow, AtEitherScreenSizeTheMeaningsFillTheListAndACutOneShowsWhole) {
+    const QString meaning = writeLongMeaning();
+    for (const QSize size : kScreenSizes) {
+        SCOPED_TRACE(size.width());
+        expectLongMeaningKeepsItsPlace(size, meaning);
+        EXPECT_TRUE(lastColumnFills(*table(), 400));
+        EXPECT_GT(table()->columnWidth(3), 400);
+    }
+    EXPECT_EQ(toolTipAsked(*table(), table()->model()->index(0, 3)), "");
+    restMouse(table()->viewport(), table()->visualRect(table()->model()->index(1, 3)).center());
+    EXPECT_TRUE(toolTipComesUp(meaning));
+}
+
 TEST_F(ReviewWindow, ShowsOnlyNumbersAndMeaningsAndAsksForTheWord) {
     EXPECT_EQ(window->windowTitle(), u"单词复习");
-    const int widths[] = {50, 1, 1, 400};
-    for (int column = 0; column < 4; ++column) {
+    const int widths[] = {50, 1, 1};
+    for (int column = 0; column < 3; ++column) {
         EXPECT_EQ(table()->horizontalHeader()->sectionSize(column), widths[column]);
     }
-    EXPECT_EQ(child<QSplitter>("Splitter1")->sizes().at(1), 208);
+    EXPECT_TRUE(lastColumnFills(*table(), 400));
+    auto* splitter = child<QSplitter>("Splitter1");
+    EXPECT_EQ(splitter->sizes().at(1),
+              std::max(208, splitter->widget(1)->minimumSizeHint().width()));
     EXPECT_EQ(label("StaticText5"), u"首字母提示：");
     EXPECT_EQ(label("StaticText4"), u"请输入单词");
     EXPECT_EQ(label("StaticText1"), " ");

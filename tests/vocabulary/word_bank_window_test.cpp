@@ -3,6 +3,7 @@
 #include "core/gbk_codec.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/fake_speech_engine.h"
+#include "tests/support/item_view_checks.h"
 #include "tests/support/recording_message_port.h"
 #include "tests/vocabulary/word_folder.h"
 #include "vocabulary/word_widgets.h"
@@ -152,7 +153,7 @@ TEST_F(WordBankWindow, IsLaidOutAsTheLearnerExpects) {
                   header->sectionSize(column));
     }
     EXPECT_EQ(header->sectionSize(1), 150);
-    EXPECT_EQ(header->sectionSize(2), 250);
+    EXPECT_TRUE(lastColumnFills(*table(), 250));
 
     // The boxes and their first choices; the banks and letters can only be picked.
     QStringList banks;
