@@ -157,6 +157,35 @@ TEST_F(Keyboard, TheOptionsOfAShownQuestionAreInTheTabRound) {
     EXPECT_TRUE(port.errors.isEmpty()) << port.errors.join(u'\n').toStdString();
 }
 
+// Tab leaves a filled list for the control after it (in the mock test the first answer), as it
+// leaves an empty one, instead of going from cell to cell.
+TEST_F(Keyboard, TabLeavesAFilledList) {
+    QWidget* test = open(QStringLiteral("TForm7"));
+    test->findChild<QWidget*>(QStringLiteral("Button1"))->setFocus(Qt::TabFocusReason);
+    press(test, Qt::Key_Space);
+    auto* questions = test->findChild<QAbstractItemView*>(QStringLiteral("ListView1"));
+    ASSERT_GT(questions->model()->rowCount(), 1);
+    questions->setFocus(Qt::TabFocusReason);
+    press(test, Qt::Key_Tab);
+    EXPECT_EQ(focusName(), QStringLiteral("RadioButton1"));
+    test->hide();
+
+    QWidget* bank = open(QStringLiteral("TForm8"));
+    auto* text = bank->findChild<QLineEdit*>(QStringLiteral("Edit1"));
+    text->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(text, QStringLiteral("a"));
+    press(bank, Qt::Key_Return);
+    auto* words = bank->findChild<QAbstractItemView*>(QStringLiteral("ListView1"));
+    ASSERT_GT(words->model()->rowCount(), 1);
+    words->setFocus(Qt::TabFocusReason);
+    press(bank, Qt::Key_Tab);
+    EXPECT_EQ(focusName(), QStringLiteral("Button4"));
+    press(bank, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(focusName(), QStringLiteral("ListView1"));
+    press(bank, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(focusName(), QStringLiteral("Button10"));
+}
+
 // Return in a search field searches: the application's Enter key leaves the field its meaning.
 TEST_F(Keyboard, EnterInASearchFieldSearches) {
     for (const QString& name : {QStringLiteral("TForm3"), QStringLiteral("TForm8")}) {
