@@ -84,8 +84,12 @@ value=$(csv "$work/speech.csv" wordToFirstAudio/espeak_en_us/ _median real_time)
 row "3 word to first chunk, espeak-ng (ms)" "$value" "" "" "≤ 2" "$(verdict "$value" 2)"
 bench "$work/audible.csv" "$bin/speech_bench" --benchmark_filter='wordToFirstAudibleSample'
 value=$(csv "$work/audible.csv" wordToFirstAudibleSample/flite_rms/ manual_time median_ms)
-row "3 word to first audible sample, flite rms (ms)" "$value" "" "" "≤ 30" \
-    "$(verdict "$value" 30)"
+row "3 word to first audible sample, flite rms (ms)" "$value" "" "" "≤ 20" \
+    "$(verdict "$value" 20)"
+bench "$work/new_engine.csv" "$bin/speech_bench" --benchmark_filter='firstWordOfANewEngine'
+value=$(csv "$work/new_engine.csv" firstWordOfANewEngine/flite_rms/ manual_time median_ms)
+row "3 first word of a new engine, flite rms (ms)" "$value" "" "" "≤ 20" \
+    "$(verdict "$value" 20)"
 
 # A word's mark against its first frame being played, on a real-time clock: the median of a
 # paragraph's marks.

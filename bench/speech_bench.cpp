@@ -1,6 +1,6 @@
 // Speech latency and speed: SpeakText of one word to its first audio at the output and to its
-// first audible sample there, a 2,000-word text to its first audio, and synthesis speed in
-// multiples of real time.
+// first audible sample there, the same for the first word of a new engine, a 2,000-word text to
+// its first audio, and synthesis speed in multiples of real time.
 
 #include "core/freed_memory.h"
 #include "speech/local_speech_engine.h"
@@ -76,49 +76,79 @@ const char* const kWords[] = {
     "teacher", "the",      "thing",    "together", "under",   "village",   "water",     "window",
     "winter",  "yesterday"};
 
-// From SpeakText to the first sample above -40 dBFS at an output playing in real time: the time
-// until the output took its first frame, plus where in the frames that sample lies. The median
-// over 50 words, in milliseconds.
+// The time from SpeakText of word to the output's first frame, and to its first sample above
+// -40 dBFS (where in the frames that sample lies added), at an output playing in real time.
+struct WordLatency {
+    double firstFrame = 0;
+    double firstAudible = 0;
+};
+WordLatency speakWord(LocalSpeechEngine& engine, CaptureAudioOutput& capture, const char* word) {
+    const auto audible = [](std::int16_t s) { return std::abs(int(s)) > 328; };
+    capture.frames.clear();
+    const auto start = std::chrono::steady_clock::now();
+    engine.SpeakText(QString::fromLatin1(word));
+    while (capture.frames.empty()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    }
+    const double firstFrame =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    auto found = capture.frames.end();
+    while ((found = std::find_if(capture.frames.begin(), capture.frames.end(), audible)) ==
+           capture.frames.end()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    const auto frame = double((found - capture.frames.begin()) / 2);
+    engine.StopSpeech();
+    return {firstFrame, firstFrame + frame / AudioOutput::kSampleRate};
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return (values[values.size() / 2 - 1] + values[values.size() / 2]) / 2;
+}
+
+// From SpeakText to the first audible sample, over 50 words of one engine: the median, in
+// milliseconds.
 void wordToFirstAudibleSample(benchmark::State& state, const char* voice) {
     auto output = std::make_unique<CaptureAudioOutput>(1.0);
     CaptureAudioOutput* capture = output.get();
     LocalSpeechEngine engine(std::move(output));
     engine.SelectVoice(voiceOf(engine, voice));
-    const auto audible = [](std::int16_t s) { return std::abs(int(s)) > 328; };
-    std::vector<double> latencies;
-    std::vector<double> firstFrames;
     for (auto _ : state) {
-        latencies.clear();
-        firstFrames.clear();
+        std::vector<double> latencies;
+        std::vector<double> firstFrames;
         for (const char* word : kWords) {
-            capture->frames.clear();
-            const auto start = std::chrono::steady_clock::now();
-            engine.SpeakText(QString::fromLatin1(word));
-            while (capture->frames.empty()) {
-                QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-            }
-            const double firstFrame =
-                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-            auto found = capture->frames.end();
-            while ((found = std::find_if(capture->frames.begin(), capture->frames.end(),
-                                         audible)) == capture->frames.end()) {
-                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-            }
-            const auto frame = double((found - capture->frames.begin()) / 2);
-            latencies.push_back(firstFrame + frame / AudioOutput::kSampleRate);
-            firstFrames.push_back(firstFrame);
-            engine.StopSpeech();
+            const WordLatency latency = speakWord(engine, *capture, word);
+            latencies.push_back(latency.firstAudible);
+            firstFrames.push_back(latency.firstFrame);
         }
-        const auto median = [](std::vector<double>& values) {
-            std::sort(values.begin(), values.end());
-            return (values[values.size() / 2 - 1] + values[values.size() / 2]) / 2;
-        };
-        const double latency = median(latencies);
-        state.SetIterationTime(latency);
-        state.counters["median_ms"] = latency * 1000;
+        state.SetIterationTime(median(latencies));
+        state.counters["median_ms"] = median(latencies) * 1000;
         state.counters["first_frame_median_ms"] = median(firstFrames) * 1000;
-        state.counters["min_ms"] = latencies.front() * 1000;
-        state.counters["max_ms"] = latencies.back() * 1000;
+        state.counters["min_ms"] = *std::min_element(latencies.begin(), latencies.end()) * 1000;
+        state.counters["max_ms"] = *std::max_element(latencies.begin(), latencies.end()) * 1000;
+    }
+}
+
+// The same for the first word of a new engine, as a window makes one, over 30 engines; the
+// synthesis thread loaded and given a moment first, as at quorvella's start while the learner
+// finds a window. first_ms is the first word of the process.
+void firstWordOfANewEngine(benchmark::State& state, const char* voice) {
+    quorvella::SynthesisWorker::instance().voices();
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    for (auto _ : state) {
+        std::vector<double> latencies;
+        for (int i = 0; i < 30; ++i) {
+            auto output = std::make_unique<CaptureAudioOutput>(1.0);
+            CaptureAudioOutput* capture = output.get();
+            LocalSpeechEngine engine(std::move(output));
+            engine.SelectVoice(voiceOf(engine, voice));
+            latencies.push_back(speakWord(engine, *capture, kWords[i]).firstAudible);
+        }
+        state.SetIterationTime(median(latencies));
+        state.counters["median_ms"] = median(latencies) * 1000;
+        state.counters["first_ms"] = latencies.front() * 1000;
+        state.counters["max_ms"] = *std::max_element(latencies.begin(), latencies.end()) * 1000;
     }
 }
 
@@ -159,6 +189,10 @@ BENCHMARK_CAPTURE(wordToFirstAudio, espeak_en_us, "espeak-ng English (America)")
     ->Repetitions(12)
     ->ReportAggregatesOnly();
 BENCHMARK_CAPTURE(wordToFirstAudibleSample, flite_rms, "flite rms")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK_CAPTURE(firstWordOfANewEngine, flite_rms, "flite rms")
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);

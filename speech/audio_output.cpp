@@ -9,7 +9,7 @@ ClockedAudioOutput::ClockedAudioOutput(double clockRate, QObject* parent)
     // A child by name, so that a test can ask whether the output is playing its clock.
     m_timer.setParent(this);
     m_timer.setObjectName(QStringLiteral("playClock"));
-    m_timer.setInterval(10);
+    m_timer.setInterval(kTickMs);
     m_timer.setTimerType(Qt::PreciseTimer);
     connect(&m_timer, &QTimer::timeout, this, &ClockedAudioOutput::tick);
 }
@@ -19,10 +19,16 @@ void ClockedAudioOutput::playingChanged() {
     if (isPlaying() && !m_timer.isActive()) {
         m_clock.start();
         m_due = 0;
+        setAwaiting(true);
         m_timer.start();
     } else if (!isPlaying()) {
         m_timer.stop();
     }
+}
+
+void ClockedAudioOutput::setAwaiting(bool awaiting) {
+    m_awaiting = awaiting;
+    m_timer.setInterval(awaiting ? kAwaitingTickMs : kTickMs);
 }
 
 void ClockedAudioOutput::tick() {
@@ -47,6 +53,9 @@ bool ClockedAudioOutput::renderSlice(qint64 frames) {
     m_buffer.resize(std::size_t(frames) * 2);
     std::vector<PcmEvent> events;
     const qint64 rendered = m_queue->render(m_buffer.data(), frames, events);
+    if (m_awaiting && rendered > 0) {
+        setAwaiting(false);
+    }
     // Each end of text and each word is reported once the frames before it have been played, and
     // not before those after it: a capture sees exactly where each text ends and each word starts.
     // The frames of one tick stand for the time since the last, so a word is reported at most one
@@ -60,6 +69,7 @@ bool ClockedAudioOutput::renderSlice(qint64 frames) {
             done = event.frame;
         }
         if (event.endOfText) {
+            setAwaiting(true); // the next text's first audio, if another follows
             emit textPlayed();
         } else {
             emit wordPlayed(event.word);

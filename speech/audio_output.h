@@ -81,8 +81,13 @@ protected:
 
 private:
     static constexpr qint64 kSliceFrames = kSampleRate / 10;
+    // The clock's tick; while a text's first audio is awaited it ticks faster, so that the audio
+    // is taken within a couple of milliseconds of being made, not up to a tick later.
+    static constexpr int kTickMs = 10;
+    static constexpr int kAwaitingTickMs = 2;
 
     void tick();
+    void setAwaiting(bool awaiting);
     // Plays up to frames frames of the queue and reports their events; false when the queue ran
     // dry or a handler stopped the speech.
     bool renderSlice(qint64 frames);
@@ -90,7 +95,8 @@ private:
     double m_clockRate;
     QTimer m_timer;
     QElapsedTimer m_clock;
-    double m_due = 0; // frames the clock owes, below one
+    double m_due = 0;        // frames the clock owes, below one
+    bool m_awaiting = false; // no audio of the text being spoken has been taken yet
     std::vector<std::int16_t> m_buffer;
 };
 

@@ -12,8 +12,10 @@ namespace quorvella {
 
 namespace {
 
-// How often the feeding thread looks at the stream: well within what the stream holds.
+// How often the feeding thread looks at the stream: well within what the stream holds; more
+// often while a text's first audio is awaited, so that it is written as soon as it is made.
 constexpr int kTickMs = 10;
+constexpr int kAwaitingTickMs = 2;
 
 // The audio module's opening function, from the library beside the executable, loaded once; it
 // stays loaded for the rest of the run. nullptr, said once on stderr, when it cannot be loaded.
@@ -93,10 +95,11 @@ private:
             return;
         }
         m_feeder.tick(m_clock.nsecsElapsed() / 1000);
+        const int interval = m_feeder.awaitsAudio() ? kAwaitingTickMs : kTickMs;
         if (!m_feeder.needsTicks()) {
             m_timer.stop();
-        } else if (!m_timer.isActive()) {
-            m_timer.start();
+        } else if (!m_timer.isActive() || m_timer.interval() != interval) {
+            m_timer.start(interval);
         }
     }
 

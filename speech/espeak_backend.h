@@ -26,6 +26,7 @@ public:
     QStringList voiceNames() const override;
     // Loads the phoneme data the first time; false when it cannot be loaded.
     bool prepare(int voice) override;
+    void warmUp(int voice) override { speakUnheard(voice); }
     // Throws SynthesisError, before a sample is made, when the voice cannot be selected or its
     // rate or pitch cannot be set, and when espeak-ng fails to speak the text. What the sink
     // throws comes out once espeak-ng has stopped.

@@ -18,6 +18,7 @@ public:
 
     QStringList voiceNames() const override;
     bool prepare(int voice) override;
+    void warmUp(int voice) override { speakUnheard(voice); }
     bool synthesize(int voice, const QString& text, const VoiceSettings& settings,
                     const SampleSink& sink, const WordSink& words) override;
 

@@ -65,6 +65,7 @@ void LocalSpeechEngine::ResumeSpeech() {
 void LocalSpeechEngine::SelectVoice(int voice) {
     if (voice >= 1 && voice <= VoiceCount()) {
         m_voice = voice;
+        m_worker.warmUp(voice - 1); // its first word then comes as fast as the next
     }
 }
 

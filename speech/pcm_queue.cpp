@@ -122,8 +122,10 @@ bool PcmQueue::push(PcmChunk chunk, std::uint64_t generation) {
     if (m_resamplerGeneration != generation) {
         // The text the resampler was in has been stopped.
         m_resampler->reset();
+        m_envelope.reset();
         m_resamplerGeneration = generation;
         m_textFrames = 0;
+        m_resampledFrames = 0;
         m_pendingMarks.clear();
     }
     m_resampled.clear();
@@ -137,20 +139,29 @@ bool PcmQueue::push(PcmChunk chunk, std::uint64_t generation) {
         if (!chunk.samples.empty()) {
             m_gainLeft = chunk.gainLeft;
             m_gainRight = chunk.gainRight;
+            if (!m_envelope.started()) {
+                m_envelope.start(chunk.loudness);
+            }
             m_resampler->process(chunk.samples.data(), chunk.samples.size(), chunk.sampleRate,
                                  m_resampled);
             m_runInput += qint64(chunk.samples.size());
         }
     }
-    Block block;
-    block.frames.resize(m_resampled.size() * 2);
-    for (std::size_t i = 0; i < m_resampled.size(); ++i) {
-        block.frames[2 * i] = scaled(m_resampled[i], m_gainLeft);
-        block.frames[2 * i + 1] = scaled(m_resampled[i], m_gainRight);
+    m_resampledFrames += qint64(m_resampled.size());
+    m_shaped.clear();
+    m_envelope.process(m_resampled.data(), m_resampled.size(), m_shaped);
+    if (chunk.endOfText) {
+        m_envelope.finish(m_shaped);
     }
-    const double held = m_resampler->held();
+    Block block;
+    block.frames.resize(m_shaped.size() * 2);
+    for (std::size_t i = 0; i < m_shaped.size(); ++i) {
+        block.frames[2 * i] = scaled(m_shaped[i], m_gainLeft);
+        block.frames[2 * i + 1] = scaled(m_shaped[i], m_gainRight);
+    }
+    const double held = m_resampler->held() + double(m_envelope.held());
     // The marks that fall in this block go with it; at the end of a text, all that are left.
-    const auto made = qint64(m_resampled.size());
+    const auto made = qint64(m_shaped.size());
     std::erase_if(m_pendingMarks, [&](const WordMark& mark) {
         if (mark.at >= m_textFrames + made && !chunk.endOfText) {
             return false;
@@ -161,6 +172,7 @@ bool PcmQueue::push(PcmChunk chunk, std::uint64_t generation) {
     m_textFrames += made;
     if (chunk.endOfText) {
         m_textFrames = 0;
+        m_resampledFrames = 0;
     }
 
     std::lock_guard lock(m_mutex);
@@ -168,7 +180,7 @@ bool PcmQueue::push(PcmChunk chunk, std::uint64_t generation) {
         return false; // stopped while this chunk was resampled
     }
     if (!block.frames.empty() || !block.marks.empty()) {
-        m_queuedFrames += qint64(m_resampled.size());
+        m_queuedFrames += made;
         m_blocks.push_back(std::move(block));
     }
     if (chunk.endOfText) {
@@ -183,7 +195,7 @@ bool PcmQueue::push(PcmChunk chunk, std::uint64_t generation) {
 // of the text's output.
 void PcmQueue::placeMarks(const PcmChunk& chunk) {
     if (!m_resampler->hasInput()) { // a new run, after the frames made so far
-        m_runStart = m_textFrames + qint64(m_resampled.size());
+        m_runStart = m_resampledFrames + qint64(m_resampled.size());
         m_runInput = 0;
     }
     const double ratio = double(kOutputRate) / chunk.sampleRate;

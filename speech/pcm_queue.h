@@ -3,6 +3,7 @@
 // chunks in, resampled as they come to stereo frames at the output rate, taken out by the output.
 // When the frames are played is the output's.
 
+#include "speech/text_envelope.h"
 #include "speech/word_span.h"
 
 #include <QtGlobal>
@@ -22,6 +23,8 @@ struct PcmChunk {
     float gainRight = 1.0F;
     bool endOfText = false; // a marker with no samples: the text ends here (rate, gains unused)
     std::vector<WordMark> marks{}; // words starting at these samples (at may be samples.size())
+    float loudness =
+        1.0F; // the voice's loudness gain, under the limiter (the text's first chunk's)
 };
 
 // What an output meets while it renders: after frame frames of the rendered audio, the end of a
@@ -50,6 +53,9 @@ public:
     // (a filter needs the samples on both sides of a chunk's edge), so a few milliseconds of
     // each chunk come out with the next one. The end of a text brings out the rest, and the next
     // text starts afresh, at its own rate. The gains of a text's last chunk apply to that rest.
+    // After resampling, each text goes through its envelope (text_envelope.h): its voice's
+    // loudness, a limiter that keeps every frame below full scale, and a fade at either end; then
+    // the gains, which only lower it.
     bool push(PcmChunk chunk, std::uint64_t generation);
 
     std::uint64_t generation() const { return m_generation.load(); }
@@ -88,9 +94,13 @@ private:
     float m_gainLeft = 1.0F;
     float m_gainRight = 1.0F;
     std::vector<float> m_resampled;
-    // Where the text's words fall in its output: frames of the text made so far, the frame at
+    TextEnvelope m_envelope{kOutputRate};
+    std::vector<float> m_shaped; // what the envelope returned of m_resampled
+    // Where the text's words fall in its output: frames of the text queued so far, frames that
+    // came out of the resampler so far (the envelope holds back the difference), the frame at
     // which the resampler's present run of input started, and the input samples of that run.
     qint64 m_textFrames = 0;
+    qint64 m_resampledFrames = 0;
     qint64 m_runStart = 0;
     qint64 m_runInput = 0;
     std::vector<WordMark> m_pendingMarks; // at: a frame of the text not yet made

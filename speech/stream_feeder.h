@@ -50,6 +50,9 @@ public:
 
     // Whether tick() has work: a stream is open, or audio is in flight.
     bool needsTicks() const { return m_sink != Sink::None || (m_active && !m_paused); }
+    // Whether speech is in flight and none of its text's audio has been written yet: the owner
+    // may tick more often then, so that the first audio is written as soon as it is made.
+    bool awaitsAudio() const { return m_active && !m_paused && !m_inText; }
     bool hasStream() const { return m_sink == Sink::Stream; }
     bool playsOnClock() const { return m_sink == Sink::Clock; }
 

@@ -42,11 +42,24 @@ public:
     // Makes the voice ready to speak, if it is not yet; false when it cannot speak.
     virtual bool prepare(int /*voice*/) { return true; }
 
+    // Readies the voice for the learner's first word with it: a synthesiser's first text with a
+    // voice costs more than the next (its data is read and laid out on first use), so a backend
+    // with such a cost speaks once, unheard. Throws as synthesize does.
+    virtual void warmUp(int voice) { prepare(voice); }
+
     // Speaks text with the backend's voice number voice (from 0) into sink, telling words where
     // each word starts. Returns false when the sink stopped it. Throws SynthesisError when the
     // synthesiser fails, and passes on what the sinks throw, once the synthesiser has stopped.
     virtual bool synthesize(int voice, const QString& text, const VoiceSettings& settings,
                             const SampleSink& sink, const WordSink& words) = 0;
+
+protected:
+    // Speaks a short word with the voice into nothing.
+    void speakUnheard(int voice) {
+        synthesize(
+            voice, QStringLiteral("Good morning, everyone."), {},
+            [](const std::int16_t*, std::size_t, int) { return true; }, [](WordSpan) {});
+    }
 };
 
 } // namespace quorvella

@@ -3,6 +3,7 @@
 #include "speech/espeak_backend.h"
 #include "speech/flite_backend.h"
 #include "speech/speech_text.h"
+#include "speech/voice_loudness.h"
 
 #include <algorithm>
 #include <chrono>
@@ -98,6 +99,29 @@ void SynthesisWorker::speak(const std::shared_ptr<SpeechChannel>& channel, const
     m_wake.notify_all();
 }
 
+void SynthesisWorker::warmUp(int voice) {
+    voices();
+    {
+        std::lock_guard lock(m_mutex);
+        if (voice < 0 || std::size_t(voice) >= m_warmed.size() || m_warmed[std::size_t(voice)]) {
+            return;
+        }
+        m_warmed[std::size_t(voice)] = true;
+        m_toWarm.push_back(voice);
+    }
+    m_wake.notify_all();
+}
+
+// On the worker's thread, without the mutex. A voice that cannot be readied is left for its first
+// text to report.
+void SynthesisWorker::warmVoice(int voice) {
+    const VoiceInfo& info = m_voices.at(std::size_t(voice));
+    try {
+        info.backend->warmUp(info.index);
+    } catch (...) {
+    }
+}
+
 void SynthesisWorker::stop(SpeechChannel& channel) {
     std::lock_guard lock(m_mutex);
     channel.m_pending.clear();
@@ -184,7 +208,7 @@ void SynthesisWorker::speakSentence(SpeechChannel& channel,
             return queue.generation() == sentence.generation;
         }
         return queue.push({std::move(samples), rate, sentence.job.gainLeft, sentence.job.gainRight,
-                           false, std::move(marks)},
+                           false, std::move(marks), voice.loudness},
                           sentence.generation);
     };
     const SampleSink sink = [&](const std::int16_t* samples, std::size_t count, int rate) {
@@ -234,7 +258,8 @@ void SynthesisWorker::load() {
             const bool asciiOnly = dynamic_cast<FliteBackend*>(backend.get()) != nullptr;
             const QStringList names = backend->voiceNames();
             for (int i = 0; i < names.size(); ++i) {
-                voices.push_back({names.at(i), backend.get(), i, asciiOnly});
+                voices.push_back(
+                    {names.at(i), backend.get(), i, asciiOnly, loudnessGain(names.at(i))});
             }
         }
     } catch (...) {
@@ -246,6 +271,11 @@ void SynthesisWorker::load() {
         std::lock_guard lock(m_mutex);
         m_backends = std::move(backends);
         m_voices = std::move(voices);
+        m_warmed.assign(m_voices.size(), false);
+        if (!m_voices.empty()) {
+            m_warmed[0] = true;
+            m_toWarm.push_back(0);
+        }
         m_loaded = true;
     }
     m_wake.notify_all();
@@ -255,6 +285,15 @@ void SynthesisWorker::run() {
     load();
     std::unique_lock lock(m_mutex);
     while (!m_quit) {
+        // A voice is readied before the texts asked for after it: they would bear the same cost.
+        if (!m_toWarm.empty()) {
+            const int voice = m_toWarm.front();
+            m_toWarm.pop_front();
+            lock.unlock();
+            warmVoice(voice);
+            lock.lock();
+            continue;
+        }
         const std::shared_ptr<SpeechChannel> channel = nextChannel();
         if (!channel) {
             const bool waiting = std::any_of(m_channels.begin(), m_channels.end(),

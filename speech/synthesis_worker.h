@@ -26,6 +26,7 @@ struct VoiceInfo {
     SynthesisBackend* backend = nullptr;
     int index = 0;          // the voice's number within its backend
     bool asciiOnly = false; // the synthesiser reads ASCII text only
+    float loudness = 1.0F;  // the gain that brings it to the level of every voice
 };
 
 // What an engine asks for: a text and the settings it is to be spoken with.
@@ -95,6 +96,11 @@ public:
     // on, and still ends.
     void speak(const std::shared_ptr<SpeechChannel>& channel, const SpeechJob& job);
 
+    // Readies a voice (an index into voices()) for its first word, before the texts asked for
+    // after this call: its first word then comes as fast as the next. The first voice is readied
+    // once the synthesisers are loaded. Each voice is readied once.
+    void warmUp(int voice);
+
     // Drops the channel's sentences not yet made and its queued audio; a sentence being made for
     // it stops at its next chunk.
     void stop(SpeechChannel& channel);
@@ -108,6 +114,7 @@ private:
     std::shared_ptr<SpeechChannel> nextChannel();
     SpeechChannel::Sentence takeSentence(SpeechChannel& channel);
     void speakSentence(SpeechChannel& channel, const SpeechChannel::Sentence& sentence);
+    void warmVoice(int voice);
 
     BackendLoader m_loader;
     std::vector<std::unique_ptr<SynthesisBackend>> m_backends;
@@ -119,6 +126,8 @@ private:
     std::atomic<bool> m_quit{false};
     std::vector<std::shared_ptr<SpeechChannel>> m_channels;
     std::size_t m_turn = 0;
+    std::deque<int> m_toWarm;   // voices to ready when nothing is to be said
+    std::vector<bool> m_warmed; // per voice: readied, or tried
     std::thread m_thread;
 };
 

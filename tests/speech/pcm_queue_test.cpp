@@ -19,8 +19,10 @@ namespace {
 constexpr double kOut = AudioOutput::kSampleRate;
 constexpr double kAmplitude = 16000;
 constexpr float kGainRight = 0.5F;
-// The resampler's start-up and the ring after a sine stops abruptly: left out of comparisons.
+// The resampler's start-up and the ring after a sine stops abruptly, and a text's fades: left out
+// of comparisons.
 constexpr qint64 kEdgeFrames = qint64(0.02 * kOut);
+constexpr qint64 kFadeFrames = qint64(TextEnvelope::kFadeSeconds * kOut);
 
 // One text of a synthesiser: a sine at frequency, made at rate, streamed in chunks of chunk
 // samples (flite 1600 at 16 kHz, espeak-ng about 100 ms at 22.05 kHz).
@@ -207,8 +209,112 @@ TEST(PcmQueue, AStopDropsEverythingAndTheNextTextStartsClean) {
     const auto texts = playedTexts(played, next, 0);
     ASSERT_EQ(texts.size(), 1U);
     EXPECT_LT(errorToIdealSine(texts[0], 1000), -60.0);
-    // Nothing of the stopped text before it, not even its start-up.
-    EXPECT_LT(errorToIdealSine(channel(played.frames, 0, kEdgeFrames, 0), 1000), -20.0);
+    // Nothing of the stopped text before it, not even its start-up: from the end of its fade in.
+    EXPECT_LT(errorToIdealSine(channel(played.frames, kFadeFrames, kEdgeFrames, 0), 1000), -20.0);
+}
+
+// The loudest a 16-bit sample can be, and what the envelope lets through.
+constexpr int kFullScale = 32767;
+const double kCeilingSample = TextEnvelope::kCeiling * 32768.0;
+
+// A full-scale signal whose peaks lie between its samples: 4 kHz at 16 kHz, sampled 45 degrees
+// off its peaks, every sample at full scale. Rebuilt at 48 kHz, its peaks are 3 dB above full
+// scale. Whatever the voice's loudness gain and the volume, no frame is clipped or beyond the
+// ceiling, and the limiter takes off no more than it must.
+TEST(PcmQueue, AFullScaleSignalWithPeaksBetweenItsSamplesIsNeverClipped) {
+    std::vector<std::int16_t> samples(16000);
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        samples[i] = std::int16_t(i % 4 < 2 ? kFullScale : -kFullScale);
+    }
+    struct Case {
+        float loudness;
+        float volume;
+    };
+    for (const Case c : {Case{1.0F, 1.0F}, Case{2.0F, 1.0F}, Case{1.0F, 0.5F}, Case{0.5F, 1.0F}}) {
+        SCOPED_TRACE(testing::Message() << "loudness " << c.loudness << ", volume " << c.volume);
+        PcmQueue queue;
+        for (std::size_t at = 0; at < samples.size(); at += 1600) {
+            PcmChunk chunk{
+                {samples.begin() + std::ptrdiff_t(at), samples.begin() + std::ptrdiff_t(at + 1600)},
+                16000,
+                c.volume,
+                c.volume};
+            chunk.loudness = c.loudness;
+            ASSERT_TRUE(queue.push(std::move(chunk), queue.generation()));
+        }
+        ASSERT_TRUE(queue.push(PcmChunk{{}, 16000, 1.0F, 1.0F, true, {}}, queue.generation()));
+        std::vector<std::int16_t> frames(2 * 60000);
+        std::vector<PcmEvent> events;
+        frames.resize(2 * std::size_t(queue.render(frames.data(), 60000, events)));
+        ASSERT_EQ(frames.size(), 2U * 48000);
+        int peak = 0;
+        for (const std::int16_t frame : frames) {
+            EXPECT_TRUE(frame > -32768 && frame < kFullScale) << "a clipped frame";
+            peak = std::max(peak, std::abs(int(frame)));
+        }
+        // Within the ceiling; and up to it where the signal would exceed it (at 48 kHz the frames
+        // nearest a peak lie up to 15 degrees of the 4 kHz wave away from it: cos 15 = 0.966).
+        const double expected = std::min(kCeilingSample, c.loudness * 32768.0 * std::sqrt(2.0));
+        EXPECT_LE(peak, kCeilingSample * c.volume + 1);
+        EXPECT_GE(peak, 0.96 * expected * c.volume);
+    }
+}
+
+// The limiter lets go after a peak: a full-scale burst whose peaks lie between its samples, then
+// a quiet sine in the same text, which comes out whole once the limiter's release (50 ms) is over.
+TEST(PcmQueue, AfterAPeakTheLimiterLetsGo) {
+    std::vector<std::int16_t> samples(16000 / 20); // 50 ms of the burst
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        samples[i] = std::int16_t(i % 4 < 2 ? kFullScale : -kFullScale);
+    }
+    const std::vector<std::int16_t> quiet = sine({16000, 1600, 1000, 16000 / 2}); // 500 ms
+    samples.insert(samples.end(), quiet.begin(), quiet.end());
+    PcmQueue queue;
+    ASSERT_TRUE(queue.push({samples, 16000}, queue.generation()));
+    ASSERT_TRUE(queue.push(PcmChunk{{}, 16000, 1.0F, 1.0F, true, {}}, queue.generation()));
+    std::vector<std::int16_t> frames(2 * 30000);
+    std::vector<PcmEvent> events;
+    const qint64 count = queue.render(frames.data(), 30000, events);
+    ASSERT_EQ(count, 3 * qint64(samples.size()));
+    const auto burstEnd = qint64(kOut / 20);
+    const std::vector<double> after =
+        channel(frames, burstEnd + qint64(0.3 * kOut), count - kEdgeFrames, 0);
+    EXPECT_NEAR(dbfs(rms(after)), dbfs(kAmplitude / std::numbers::sqrt2), 0.1);
+}
+
+// Every text starts and ends with a fade: a sine that starts at its peak and is cut off at its
+// peak is silent within a millisecond of either end, and whole in between.
+TEST(PcmQueue, EveryTextStartsAndEndsWithAFade) {
+    constexpr double kFrequency = 1000;
+    std::vector<std::int16_t> samples(1600); // 100 ms, starting and ending at a peak
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        samples[i] = std::int16_t(std::lround(
+            kAmplitude * std::cos(2 * std::numbers::pi * kFrequency * double(i) / 16000)));
+    }
+    PcmQueue queue;
+    for (std::size_t at = 0; at < samples.size(); at += 400) {
+        ASSERT_TRUE(queue.push(
+            {{samples.begin() + std::ptrdiff_t(at), samples.begin() + std::ptrdiff_t(at + 400)},
+             16000},
+            queue.generation()));
+    }
+    ASSERT_TRUE(queue.push(PcmChunk{{}, 16000, 1.0F, 1.0F, true, {}}, queue.generation()));
+    std::vector<std::int16_t> frames(2 * 6000);
+    std::vector<PcmEvent> events;
+    const qint64 count = queue.render(frames.data(), 6000, events);
+    ASSERT_EQ(count, 4800);
+    const qint64 ms = qint64(kOut / 1000);
+    const auto peak = [&](qint64 from, qint64 to) {
+        const std::vector<double> left = channel(frames, from, to, 0);
+        return dbfs(std::abs(*std::max_element(left.begin(), left.end(), [](double a, double b) {
+            return std::abs(a) < std::abs(b);
+        })));
+    };
+    EXPECT_LT(peak(0, ms), -50.0) << "the first millisecond";
+    EXPECT_LT(peak(count - ms, count), -50.0) << "the last millisecond";
+    EXPECT_LT(errorToIdealSine(channel(frames, kEdgeFrames, count - kEdgeFrames, 0), kFrequency),
+              -60.0)
+        << "the text between its fades";
 }
 
 // A word mark comes out at the frame where its sample's sound is heard: clicks marked in the

@@ -14,6 +14,9 @@ namespace {
 
 constexpr qint64 kRate = StreamFeeder::kRate;
 constexpr qint64 kMs = kRate / 1000; // frames in a millisecond
+// The fades at either end of a text bring its first and last few frames of a steady tone to
+// silence: a text's sound is counted within this many frames.
+constexpr qint64 kFadeFrames = qint64(TextEnvelope::kFadeSeconds * kRate);
 
 // A stream on a sound server whose playing the test moves on. It holds what is written until it
 // is played; what a close finds unplayed is lost.
@@ -165,7 +168,10 @@ TEST_F(StreamFeederTest, ANewStreamStartsWithTheAudioAndThenKeepsALead) {
     EXPECT_EQ(device.unplayed(), device.bufferFrames) << "a stream that will not start";
     runFor(20);
     ASSERT_GT(device.heard.size(), 0U);
-    EXPECT_NE(device.heard.front(), 0) << "the word is held back behind silence";
+    const auto firstSound = std::find_if(device.heard.begin(), device.heard.end(),
+                                         [](std::int16_t s) { return s != 0; });
+    EXPECT_LT(firstSound - device.heard.begin(), kFadeFrames)
+        << "the word is held back behind silence";
     runFor(300);
     EXPECT_EQ(device.unplayed(), StreamFeeder::kLeadFrames) << "not the lead after the text";
     const qint64 before = nowMs;
@@ -191,7 +197,7 @@ TEST_F(StreamFeederTest, NoSilenceIsWrittenInsideAText) {
     const auto from = std::find_if(device.heard.begin(), device.heard.end(), sound);
     const auto to = std::find_if(device.heard.rbegin(), device.heard.rend(), sound).base();
     EXPECT_EQ(std::count(from, to, std::int16_t(0)), 0) << "silence inside the text";
-    EXPECT_EQ(heardSound(), 130 * kMs);
+    EXPECT_NEAR(heardSound(), 130 * kMs, kFadeFrames);
 }
 
 // The end of a text is reported when the server has played its last frame, whatever its latency;
@@ -222,7 +228,7 @@ TEST_F(StreamFeederTest, TheEndIsReportedWhenPlayedAndNoSoundIsClosedAway) {
         EXPECT_FALSE(feeder.hasStream());
         EXPECT_FALSE(feeder.needsTicks());
         EXPECT_EQ(device.lostAudio, 0);
-        EXPECT_EQ(heardSound(), 400 * kMs);
+        EXPECT_NEAR(heardSound(), 400 * kMs, kFadeFrames);
     }
 }
 
@@ -312,7 +318,7 @@ TEST_F(StreamFeederTest, WhenTheServerGoesAwayTextsStillEnd) {
     runFor(200);
     ASSERT_EQ(ends().size(), 3U);
     EXPECT_TRUE(feeder.hasStream());
-    EXPECT_EQ(heardSound() - heardBefore, 100 * kMs);
+    EXPECT_NEAR(heardSound() - heardBefore, 100 * kMs, kFadeFrames);
 }
 
 // Pausing holds the stream's sound until it continues; nothing is reported meanwhile.
@@ -328,7 +334,7 @@ TEST_F(StreamFeederTest, PauseHoldsTheSoundAndTheEnd) {
     ASSERT_EQ(ends().size(), 1U);
     EXPECT_GT(heardWhilePaused, 0);
     EXPECT_LT(heardWhilePaused, 200 * kMs);
-    EXPECT_EQ(heardSound(), 300 * kMs);
+    EXPECT_NEAR(heardSound(), 300 * kMs, kFadeFrames);
     EXPECT_EQ(device.lostAudio, 0);
 }
 

@@ -205,12 +205,22 @@ struct FakeEspeak {
     static inline t_espeak_callback* callback = nullptr;
     static inline std::atomic<int> syntheses = 0;
     static inline std::atomic<int> callbackResult = 0;
+    // The texts given to synthesis, on whichever thread.
+    static inline std::mutex textsMutex;
+    static inline QStringList texts;
 
     static void reset() {
         failingVoice.clear();
         rateResult = pitchResult = synthResult = EE_OK;
         syntheses = 0;
         callbackResult = 0;
+        std::lock_guard lock(textsMutex);
+        texts.clear();
+    }
+    // How often text was given to synthesis.
+    static qsizetype synthesesOf(const QString& text) {
+        std::lock_guard lock(textsMutex);
+        return texts.count(text);
     }
 
     static std::unique_ptr<EspeakBackend> backend(QList<QByteArray> identifiers) {
@@ -225,9 +235,13 @@ struct FakeEspeak {
         api->setParameter = [](espeak_PARAMETER parameter, int, int) {
             return parameter == espeakRATE ? rateResult : pitchResult;
         };
-        api->synth = [](const void*, size_t, unsigned int, espeak_POSITION_TYPE, unsigned int,
+        api->synth = [](const void* text, size_t, unsigned int, espeak_POSITION_TYPE, unsigned int,
                         unsigned int, unsigned int*, void* userData) {
             ++syntheses;
+            {
+                std::lock_guard lock(textsMutex);
+                texts << QString::fromUtf8(static_cast<const char*>(text)).trimmed();
+            }
             if (synthResult == EE_OK) {
                 std::vector<short> samples(2205, 1000);
                 espeak_EVENT events[1] = {};
@@ -309,7 +323,8 @@ TEST(EspeakFailures, WhatTheSinkThrowsStopsEspeakAndComesOutAfterIt) {
 }
 
 // Through the engine: a voice that cannot be selected says nothing, its text ends, a line on
-// stderr names it, and another voice speaks afterwards.
+// stderr names it, and another voice speaks afterwards. (The worker readies voices by speaking
+// a text of its own with them: only the test's texts are counted.)
 TEST(EspeakFailures, AVoiceThatCannotBeSelectedSaysNothingAndItsTextEnds) {
     FakeEspeak::reset();
     FakeEspeak::failingVoice = "gmw/en-broken";
@@ -332,11 +347,12 @@ TEST(EspeakFailures, AVoiceThatCannotBeSelectedSaysNothingAndItsTextEnds) {
               "quorvella: a sentence could not be spoken and is skipped: espeak-ng could not "
               "select the voice gmw/en-broken (espeak-ng error 2)\n");
     EXPECT_EQ(output->frameCount(), 0);
-    EXPECT_EQ(FakeEspeak::syntheses.load(), 0);
+    EXPECT_EQ(FakeEspeak::synthesesOf(QStringLiteral("Good morning.")), 0);
+    EXPECT_EQ(FakeEspeak::synthesesOf(QStringLiteral("Good night.")), 0);
 
     engine.SelectVoice(1);
     EXPECT_EQ(speakToEnd(engine, QStringLiteral("Good morning.")), 1);
-    EXPECT_EQ(FakeEspeak::syntheses.load(), 1);
+    EXPECT_EQ(FakeEspeak::synthesesOf(QStringLiteral("Good morning.")), 1);
     EXPECT_GT(output->frameCount(), 0);
 }
 

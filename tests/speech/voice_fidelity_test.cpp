@@ -3,7 +3,9 @@
 
 #include "speech/local_speech_engine.h"
 #include "speech/shared_library.h"
+#include "speech/voice_loudness.h"
 #include "tests/support/event_loop.h"
+#include "tests/support/speech_level.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -36,9 +38,10 @@ std::vector<std::int16_t> spoken(LocalSpeechEngine& engine, CaptureAudioOutput& 
     return left;
 }
 
-// The first and one past the last sample above -40 dBFS; {0, 0} when there is none.
-std::pair<std::size_t, std::size_t> audibleSpan(const std::vector<std::int16_t>& samples) {
-    const auto audible = [](std::int16_t s) { return std::abs(int(s)) > kAudible; };
+// The first and one past the last sample above threshold (-40 dBFS); {0, 0} when there is none.
+std::pair<std::size_t, std::size_t> audibleSpan(const std::vector<std::int16_t>& samples,
+                                                double threshold = kAudible) {
+    const auto audible = [threshold](std::int16_t s) { return std::abs(int(s)) > threshold; };
     const auto first = std::find_if(samples.begin(), samples.end(), audible);
     if (first == samples.end()) {
         return {0, 0};
@@ -47,8 +50,9 @@ std::pair<std::size_t, std::size_t> audibleSpan(const std::vector<std::int16_t>&
     return {std::size_t(first - samples.begin()), std::size_t(samples.rend() - last)};
 }
 
-double audibleSeconds(const std::vector<std::int16_t>& samples, int rate) {
-    const auto [first, end] = audibleSpan(samples);
+double audibleSeconds(const std::vector<std::int16_t>& samples, int rate,
+                      double threshold = kAudible) {
+    const auto [first, end] = audibleSpan(samples, threshold);
     return double(end - first) / rate;
 }
 
@@ -168,6 +172,11 @@ protected:
     std::vector<std::int16_t> speak(const char* text) {
         return spoken(*engine, *output, QString::fromLatin1(text));
     }
+    // -40 dBFS of the voice as the synthesiser made it, where the engine plays it: the engine
+    // brings every voice to one loudness.
+    double audibleThreshold() const {
+        return kAudible * loudnessGain(engine->VoiceName(engine->Voice()));
+    }
 
     CaptureAudioOutput* output = nullptr;
     std::unique_ptr<LocalSpeechEngine> engine;
@@ -196,7 +205,7 @@ protected:
 TEST_P(EachVoice, AWordIsAudibleWithin20MsOfItsFirstFrame) {
     for (const char* word : {"apple", "seven", "house", "father", "library", "the"}) {
         const std::vector<std::int16_t> left = speak(word);
-        const auto [first, end] = audibleSpan(left);
+        const auto [first, end] = audibleSpan(left, audibleThreshold());
         ASSERT_GT(end, first) << word;
         EXPECT_LE(double(first) / AudioOutput::kSampleRate, 0.020) << word;
     }
@@ -208,16 +217,21 @@ protected:
         const int voice = voiceNamed(GetParam().name);
         ASSERT_GT(voice, 0) << "no voice " << GetParam().name;
         engine->SelectVoice(voice);
+        // The engine's synthesis thread readies a voice chosen before it speaks a text asked for
+        // after: once a text has been spoken, flite is free for the test's own calls.
+        speak("a");
     }
 };
 
 TEST_P(EachFliteVoice, AtTheDefaultSpeedSpeaksAtItsOwnPaceAndOtherSpeedsScaleFromIt) {
     ASSERT_EQ(engine->Speed(), 170);
     const double own = audibleSeconds(fliteDirect(GetParam(), kSentence), kDirectRate);
-    EXPECT_NEAR(audibleSeconds(speak(kSentence), AudioOutput::kSampleRate), own, 0.02 * own);
-    engine->SetSpeed(150); // the lesson window's
-    EXPECT_NEAR(audibleSeconds(speak(kSentence), AudioOutput::kSampleRate), own * 170 / 150,
+    const double threshold = audibleThreshold();
+    EXPECT_NEAR(audibleSeconds(speak(kSentence), AudioOutput::kSampleRate, threshold), own,
                 0.02 * own);
+    engine->SetSpeed(150); // the lesson window's
+    EXPECT_NEAR(audibleSeconds(speak(kSentence), AudioOutput::kSampleRate, threshold),
+                own * 170 / 150, 0.02 * own);
 }
 
 TEST_P(EachFliteVoice, AtTheDefaultPitchSpeaksAtItsOwnPitchAndOtherPitchesScaleFromIt) {
@@ -231,12 +245,12 @@ TEST_P(EachFliteVoice, AtTheDefaultPitchSpeaksAtItsOwnPitchAndOtherPitchesScaleF
 }
 
 // The longest stretch of inaudible samples between the first audible sample and the last.
-std::size_t longestPause(const std::vector<std::int16_t>& samples) {
-    const auto [first, end] = audibleSpan(samples);
+std::size_t longestPause(const std::vector<std::int16_t>& samples, double threshold) {
+    const auto [first, end] = audibleSpan(samples, threshold);
     std::size_t longest = 0;
     std::size_t run = 0;
     for (std::size_t i = first; i < end; ++i) {
-        run = std::abs(int(samples[i])) > kAudible ? 0 : run + 1;
+        run = std::abs(int(samples[i])) > threshold ? 0 : run + 1;
         longest = std::max(longest, run);
     }
     return longest;
@@ -253,7 +267,8 @@ TEST_P(EachFliteVoice, ThePauseBetweenTwoSentencesStaysWhole) {
     const double own =
         double(one.size() - audibleSpan(one).second + audibleSpan(two).first) / kDirectRate;
     const double heard =
-        double(longestPause(speak("Good morning. Sit down, please."))) / AudioOutput::kSampleRate;
+        double(longestPause(speak("Good morning. Sit down, please."), audibleThreshold())) /
+        AudioOutput::kSampleRate;
     // slt's and awb's pauses carry random noise near -40 dBFS, which moves their edges by up to
     // about 15 ms from one synthesis to the next; a pause cut by the trimming would lose far more.
     EXPECT_NEAR(heard, own, 0.030);
@@ -271,6 +286,53 @@ TEST_F(EspeakVoice, OtherSpeedsAndPitchesScaleFromItsOwn) {
     EXPECT_NEAR(audibleSeconds(changed, AudioOutput::kSampleRate), ownLength * 170 / 150,
                 0.03 * ownLength);
     EXPECT_NEAR(meanF0(to16k(changed)), ownF0 * 220 / 169, 0.05 * ownF0);
+}
+
+// Every voice as the learner hears it at full volume, on words that clipped or clicked before
+// (flite awb's "pounds" and "fashion", espeak-ng Lancaster's "resources" and "divorce", words
+// that start on a vowel) and a sentence: no frame clipped, the first and last millisecond of
+// each text below -50 dBFS, and all voices at one speech level, within 1.5 dB of each other.
+class AllVoices : public EngineFixture, public testing::Test {};
+
+TEST_F(AllVoices, NoClippingNoClickAndOneLoudness) {
+    const char* const texts[] = {"pounds",
+                                 "fashion",
+                                 "resources",
+                                 "divorce",
+                                 "apple",
+                                 "every",
+                                 "Open the window, please; it is warm in here."};
+    const std::size_t ms = AudioOutput::kSampleRate / 1000;
+    std::vector<std::pair<QString, double>> levels;
+    for (int voice = 1; voice <= engine->VoiceCount(); ++voice) {
+        const QString name = engine->VoiceName(voice);
+        SCOPED_TRACE(name.toStdString());
+        engine->SelectVoice(voice);
+        std::vector<std::int16_t> all;
+        for (const char* text : texts) {
+            SCOPED_TRACE(text);
+            const std::vector<std::int16_t> left = speak(text);
+            ASSERT_GT(left.size(), 2 * ms);
+            EXPECT_EQ(std::count_if(left.begin(), left.end(),
+                                    [](std::int16_t s) { return s == 32767 || s == -32768; }),
+                      0)
+                << "clipped frames";
+            EXPECT_LT(peakDbfs(left.data(), ms), -50.0) << "the first millisecond";
+            EXPECT_LT(peakDbfs(left.data() + left.size() - ms, ms), -50.0)
+                << "the last millisecond";
+            all.insert(all.end(), left.begin(), left.end());
+        }
+        levels.emplace_back(name, speechLevelDbfs(all, AudioOutput::kSampleRate));
+    }
+    const auto [quietest, loudest] =
+        std::minmax_element(levels.begin(), levels.end(),
+                            [](const auto& a, const auto& b) { return a.second < b.second; });
+    EXPECT_LE(loudest->second - quietest->second, 1.5)
+        << loudest->first.toStdString() << " at " << loudest->second << " dBFS, "
+        << quietest->first.toStdString() << " at " << quietest->second << " dBFS";
+    for (const auto& [name, level] : levels) {
+        EXPECT_NEAR(level, kSpeechLevelDbfs, 1.5) << name.toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Voices, EachVoice,
