@@ -173,6 +173,9 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
 
 void TForm1::showActivity(std::size_t index) {
     if (QWidget* window = m_activities.at(index)) {
+        if (m_opening) {
+            m_opening();
+        }
         showActivityWindow(*window);
     }
 }

@@ -5,6 +5,7 @@
 #include <QIcon>
 #include <QWidget>
 #include <array>
+#include <functional>
 
 class QLabel;
 class QPushButton;
@@ -29,6 +30,8 @@ public:
 
     explicit TForm1(QWidget* parent = nullptr);
     void setActivities(const Activities& activities) { m_activities = activities; }
+    // Called as the learner opens an activity window, before it is shown.
+    void setActivityOpening(std::function<void()> opening) { m_opening = std::move(opening); }
 
     void FormCreate() {}
 
@@ -44,6 +47,7 @@ private:
     void showActivity(std::size_t index);
 
     Activities m_activities{};
+    std::function<void()> m_opening;
     QPushButton* Button9 = nullptr; // "退出程序"
     // Screen readers cannot read painted text: each painted text has a label of no look of its
     // own, over the text, that carries it as its accessible name.

@@ -54,6 +54,8 @@ QString applicationErrorText(const std::exception& error, const void* address) {
 StartUp::StartUp(StartUpOptions options) : m_options(std::move(options)) {
     if (!m_options.speech) {
         m_options.speech = [] { return createSpeechEngine(); };
+        // The synthesisers' first voice is read as the learner opens a window, not at start-up.
+        m_activityOpening = readyFirstVoice;
     }
 }
 
@@ -119,6 +121,7 @@ bool StartUp::createWindows() {
     }
     m_form1->setActivities({m_form2.get(), m_form3.get(), m_form4.get(), m_form5.get(),
                             m_form6.get(), m_form7.get(), m_form8.get(), m_form10.get()});
+    m_form1->setActivityOpening(m_activityOpening);
     QObject::connect(m_form1.get(), &TForm1::closed, qApp, &QCoreApplication::quit);
     return true;
 }

@@ -60,6 +60,7 @@ private:
                const std::function<void()>& create);
 
     StartUpOptions m_options;
+    std::function<void()> m_activityOpening;
     std::map<QString, std::function<void()>> m_replaced;
     QStringList m_creationOrder;
     std::unique_ptr<TForm1> m_form1;

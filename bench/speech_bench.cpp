@@ -134,7 +134,7 @@ void wordToFirstAudibleSample(benchmark::State& state, const char* voice) {
 // synthesis thread loaded and given a moment first, as at quorvella's start while the learner
 // finds a window. first_ms is the first word of the process.
 void firstWordOfANewEngine(benchmark::State& state, const char* voice) {
-    quorvella::SynthesisWorker::instance().voices();
+    quorvella::SynthesisWorker::instance().warmUp(0); // as opening a window does
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     for (auto _ : state) {
         std::vector<double> latencies;

@@ -63,7 +63,7 @@ void LocalSpeechEngine::ResumeSpeech() {
 }
 
 void LocalSpeechEngine::SelectVoice(int voice) {
-    if (voice >= 1 && voice <= VoiceCount()) {
+    if (voice >= 1 && voice <= VoiceCount() && voice != m_voice) {
         m_voice = voice;
         m_worker.warmUp(voice - 1); // its first word then comes as fast as the next
     }

@@ -23,6 +23,10 @@ void startLoadingSynthesisers() {
     SynthesisWorker::instance();
 }
 
+void readyFirstVoice() {
+    SynthesisWorker::instance().warmUp(0);
+}
+
 std::unique_ptr<SpeechEngine> createSpeechEngine(QObject* parent) {
     return std::make_unique<LocalSpeechEngine>(createAudioOutput(), SynthesisWorker::instance(),
                                                parent);

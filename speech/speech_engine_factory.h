@@ -18,6 +18,11 @@ std::unique_ptr<AudioOutput> createAudioOutput();
 // first engine is made; the caller goes on at once.
 void startLoadingSynthesisers();
 
+// Has the synthesis thread ready the first voice, every engine's own until another is chosen, in
+// the background: its first word is then heard as fast as the next. Called as the learner opens
+// a window; at start-up it would make the program slower to start and larger.
+void readyFirstVoice();
+
 // Reaches the default sound device now and keeps a corked stream of the program's on it until
 // the returned output is destroyed. A sound server with no stream of ours may run far ahead of
 // real time for a high-latency client, and then play the first stream to come a second or more

@@ -272,10 +272,6 @@ void SynthesisWorker::load() {
         m_backends = std::move(backends);
         m_voices = std::move(voices);
         m_warmed.assign(m_voices.size(), false);
-        if (!m_voices.empty()) {
-            m_warmed[0] = true;
-            m_toWarm.push_back(0);
-        }
         m_loaded = true;
     }
     m_wake.notify_all();

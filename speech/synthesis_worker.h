@@ -97,8 +97,8 @@ public:
     void speak(const std::shared_ptr<SpeechChannel>& channel, const SpeechJob& job);
 
     // Readies a voice (an index into voices()) for its first word, before the texts asked for
-    // after this call: its first word then comes as fast as the next. The first voice is readied
-    // once the synthesisers are loaded. Each voice is readied once.
+    // after this call: its first word then comes as fast as the next. Each voice is readied once;
+    // it costs the voice's data in memory, so it is asked for when the voice is about to be used.
     void warmUp(int voice);
 
     // Drops the channel's sentences not yet made and its queued audio; a sentence being made for

@@ -4,6 +4,7 @@
 
 #include <QAccessible>
 #include <QImage>
+#include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -78,6 +79,35 @@ TEST(Launcher, ItsPaintedTextsAreReadWhereTheyArePainted) {
         }
         EXPECT_GT(ink, area.width() * area.height() / 10) << wanted.toStdString();
     }
+}
+
+} // namespace
+} // namespace quorvella
+
+namespace quorvella {
+namespace {
+
+// Opening a window from the launcher first runs the opening hook (the program readies its first
+// voice there), then shows the window.
+TEST(Launcher, OpeningAWindowRunsTheOpeningHookFirst) {
+    TForm1 launcher;
+    QWidget lesson;
+    launcher.setActivities(
+        {&lesson, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr});
+    bool shownWhenOpening = true;
+    int openings = 0;
+    launcher.setActivityOpening([&] {
+        ++openings;
+        shownWhenOpening = lesson.isVisible();
+    });
+    launcher.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&launcher));
+    auto* button = launcher.findChild<QPushButton*>(QStringLiteral("Button1"));
+    QTest::mouseClick(launcher.windowHandle(), Qt::LeftButton, {},
+                      button->mapTo(&launcher, button->rect().center()));
+    EXPECT_EQ(openings, 1);
+    EXPECT_FALSE(shownWhenOpening);
+    EXPECT_TRUE(lesson.isVisible());
 }
 
 } // namespace

@@ -355,6 +355,7 @@ class ToneBackend final : public SynthesisBackend {
 public:
     explicit ToneBackend(QStringList names) : m_names(std::move(names)) {}
     QStringList voiceNames() const override { return m_names; }
+    void warmUp(int voice) override { asked << QStringLiteral("ready %1").arg(m_names.at(voice)); }
     bool synthesize(int voice, const QString& text, const VoiceSettings&, const SampleSink& sink,
                     const WordSink&) override {
         asked << QStringLiteral("%1:%2").arg(m_names.at(voice), text.trimmed());
@@ -385,8 +386,28 @@ TEST(SynthesisWorker, ListsTheVoicesOfTheSynthesisersThatLoaded) {
     EXPECT_EQ(speakToEnd(engine, QStringLiteral("One. Two")), 1);
     engine.SelectVoice(2);
     EXPECT_EQ(speakToEnd(engine, QStringLiteral("Three")), 1);
-    EXPECT_EQ(second->asked, (QStringList{"b1:One.", "b1:Two"}));
-    EXPECT_EQ(first->asked, (QStringList{"a2:Three"}));
+    EXPECT_EQ(second->asked, (QStringList{"ready b1", "b1:One.", "b1:Two"}));
+    EXPECT_EQ(first->asked, (QStringList{"ready a2", "a2:Three"}));
+}
+
+// A voice chosen is readied once, before the texts asked for after it: its first word comes as
+// fast as the next. Choosing the voice the engine has readies nothing.
+TEST(SynthesisWorker, AChosenVoiceIsReadiedOnceBeforeItsFirstText) {
+    ToneBackend* backend = nullptr;
+    SynthesisWorker worker([&] {
+        std::vector<std::unique_ptr<SynthesisBackend>> backends;
+        backends.push_back(std::make_unique<ToneBackend>(QStringList{"a", "b"}));
+        backend = static_cast<ToneBackend*>(backends[0].get());
+        return backends;
+    });
+    LocalSpeechEngine engine(std::make_unique<CaptureAudioOutput>(kFast), worker);
+    engine.SelectVoice(1);
+    engine.SelectVoice(2);
+    EXPECT_EQ(speakToEnd(engine, QStringLiteral("One")), 1);
+    engine.SelectVoice(1);
+    engine.SelectVoice(2);
+    EXPECT_EQ(speakToEnd(engine, QStringLiteral("Two")), 1);
+    EXPECT_EQ(backend->asked, (QStringList{"ready b", "b:One", "ready a", "b:Two"}));
 }
 
 } // namespace
