@@ -137,6 +137,11 @@ row "7 automatic reading, 10,000 steps: RSS growth (MiB)" "$growth" \
     "$(sed -n 's/.*rss_before_mib=\([0-9.]*\).*/\1/p' "$work/reading.txt") before" "" "≤ 1" \
     "$(verdict "$growth" 1)"
 
+# 8: recording an answer in the book of mistakes, in the user's data folder's file system.
+TMPDIR="$work" bench "$work/book.csv" "$bin/mistake_book_bench"
+value=$(csv "$work/book.csv" recordAWordMissed/ _median real_time)
+row "8 recording an answer, book of 10,000 (ms)" "$value" "" "" "≤ 5" "$(verdict "$value" 5)"
+
 echo
 printf '| %s | %s | %s | %s | %s | %s |\n' Measure Ours Comparison Ratio Target Result
 printf '|---|---|---|---|---|---|\n'

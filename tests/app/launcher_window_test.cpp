@@ -81,12 +81,6 @@ TEST(Launcher, ItsPaintedTextsAreReadWhereTheyArePainted) {
     }
 }
 
-} // namespace
-} // namespace quorvella
-
-namespace quorvella {
-namespace {
-
 // Opening a window from the launcher first runs the opening hook (the program readies its first
 // voice there), then shows the window.
 TEST(Launcher, OpeningAWindowRunsTheOpeningHookFirst) {
