@@ -76,16 +76,29 @@ Dictation::Checked Dictation::check(const std::string& answer,
         m_messages.showMessage(QStringLiteral("请选定单词复习组"));
         return Checked::NoWord;
     }
+    m_score = score();
+    m_scoreFilling = groups().countWrites();
     if (answer == m_currentWord) {
+        ++m_score.right;
         m_prompt = QStringLiteral("输入正确，下一个：");
         emptyAnswer();
         move(Move::Next);
         return Checked::Right;
     }
+    ++m_score.wrong;
     m_prompt = QStringLiteral("输入错误，请重新输入：");
     m_engine.SpeakText(QStringLiteral("sorry,you are not right!"));
     emptyAnswer();
     return Checked::Wrong;
+}
+
+Dictation::Score Dictation::score() const {
+    return m_scoreFilling == groups().countWrites() ? m_score : Score{};
+}
+
+QString Dictation::scoreText() const {
+    const Score now = score();
+    return QStringLiteral("本次：对 %1 错 %2").arg(now.right).arg(now.wrong);
 }
 
 } // namespace quorvella

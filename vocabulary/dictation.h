@@ -54,6 +54,15 @@ public:
     enum class Checked { Right, Wrong, NoWord };
     Checked check(const std::string& answer, const std::function<void()>& emptyAnswer);
 
+    // This sitting's answers checked right and wrong since the word list was last filled (a
+    // group opened, a search made), and their line for the learner: "本次：对 12 错 3".
+    struct Score {
+        int right = 0;
+        int wrong = 0;
+    };
+    Score score() const;
+    QString scoreText() const;
+
 private:
     // The entry becomes the current word: the displays follow the options, the meaning is shown,
     // and the word is spoken when "朗读单词" is ticked.
@@ -73,6 +82,8 @@ private:
     bool m_showsWord = false;
     bool m_showsPhonetic = false;
     bool m_showsInitial = false;
+    Score m_score;
+    int m_scoreFilling = -1; // the word list's filling (its count writes) that m_score is of
 };
 
 } // namespace quorvella

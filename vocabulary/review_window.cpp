@@ -106,6 +106,12 @@ QWidget* TForm4::buildSidePanel() {
         options->addWidget(box);
     }
     layout->addWidget(display);
+
+    // This sitting's score, under the options.
+    scoreLabel = new QLabel(panel);
+    scoreLabel->setObjectName(QStringLiteral("scoreLabel"));
+    scoreLabel->setContentsMargins(8, 4, 8, 4);
+    layout->addWidget(scoreLabel);
     return panel;
 }
 
@@ -194,6 +200,8 @@ void TForm4::render() {
                       m_dictation.meaningDisplay());
     StaticText5->setText(decodeGbk(m_dictation.hint()));
     StaticText4->setText(m_dictation.prompt());
+    scoreLabel->setText(m_dictation.scoreText());
+    scoreLabel->setAccessibleName(scoreLabel->text());
     Edit3->setText(decodeGbk(m_dictation.currentWord()));
     Edit4->setText(decodeGbk(m_dictation.currentPhonetic()));
 }

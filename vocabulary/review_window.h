@@ -45,6 +45,7 @@ private:
     QCheckBox* CheckBox4 = nullptr;
     QLabel* StaticText5 = nullptr;
     QLabel* StaticText4 = nullptr;
+    QLabel* scoreLabel = nullptr; // "本次：对 12 错 3"
     QLineEdit* Edit1 = nullptr;
     QPushButton* Button2 = nullptr;
     QPushButton* Button10 = nullptr;

@@ -154,6 +154,30 @@ TEST_F(DictationTest, BeforeTheFirstSelectionTheLearnerIsAskedForAGroup) {
     EXPECT_EQ(decodeGbk(m_dictation.hint()), u"首字母提示：");
 }
 
+// This sitting's score: every check counted right or wrong, a check without a word not at all,
+// and a new sitting with each filling of the word list (a group opened again, a search).
+TEST_F(DictationTest, TheScoreCountsThisSittingsAnswers) {
+    EXPECT_EQ(m_dictation.scoreText(), u"本次：对 0 错 0");
+    check("apple"); // no word yet
+    EXPECT_EQ(m_dictation.scoreText(), u"本次：对 0 错 0");
+    open(0);
+    m_dictation.select(0);
+    check("Apple");
+    check("apple");
+    check("bob");
+    check("Bob");
+    EXPECT_EQ(m_dictation.score().right, 2);
+    EXPECT_EQ(m_dictation.score().wrong, 2);
+    EXPECT_EQ(m_dictation.scoreText(), u"本次：对 2 错 2");
+    open(0);
+    EXPECT_EQ(m_dictation.scoreText(), u"本次：对 0 错 0");
+    m_dictation.select(0);
+    check("apple");
+    EXPECT_EQ(m_dictation.scoreText(), u"本次：对 1 错 0");
+    m_dictation.groups().searchLessonWords(encodeGbk(u"一"));
+    EXPECT_EQ(m_dictation.scoreText(), u"本次：对 0 错 0");
+}
+
 TEST_F(DictationTest, AnotherGroupKeepsTheCurrentWordUntilASelection) {
     open(0);
     m_dictation.select(1);

@@ -475,6 +475,12 @@ TEST_F(ReviewWindow, ADictationTypedAndConfirmedWithEnter) {
     press("Button2");
     EXPECT_EQ(table()->selectedRow(), 1);
     EXPECT_TRUE(m_messages.messages.isEmpty());
+
+    // This sitting's score, and a new one with the next group opened.
+    EXPECT_EQ(label("scoreLabel"), u"本次：对 2 错 1");
+    EXPECT_EQ(child<QLabel>("scoreLabel")->accessibleName(), u"本次：对 2 错 1");
+    openGroup(0);
+    EXPECT_EQ(label("scoreLabel"), u"本次：对 0 错 0");
 }
 
 TEST_F(ReviewWindow, ACheckBeforeAnyWordAsksForAGroup) {
