@@ -122,6 +122,16 @@ bool StartUp::createWindows() {
     m_form1->setActivities({m_form2.get(), m_form3.get(), m_form4.get(), m_form5.get(),
                             m_form6.get(), m_form7.get(), m_form8.get(), m_form10.get()});
     m_form1->setActivityOpening(m_activityOpening);
+    if (!m_options.bookPath.isEmpty()) {
+        const BookSource book = [this]() {
+            if (!m_book) {
+                m_book = std::make_unique<MistakeBook>(m_options.bookPath);
+            }
+            return m_book.get();
+        };
+        m_form4->setBookSource(book);
+        m_form7->setBookSource(book);
+    }
     QObject::connect(m_form1.get(), &TForm1::closed, qApp, &QCoreApplication::quit);
     return true;
 }
@@ -158,7 +168,9 @@ int runQuorvella(int argc, char** argv, const std::function<void(StartUp&)>& sta
     {
         std::unique_ptr<AudioOutput> soundDevice;
         QTimer::singleShot(0, [&] { soundDevice = holdSoundDevice(); }); // once the launcher shows
-        StartUp startUp(StartUpOptions{});
+        StartUpOptions options;
+        options.bookPath = MistakeBook::defaultPath();
+        StartUp startUp(options);
         if (started) {
             QTimer::singleShot(0, [&] { started(startUp); });
         }

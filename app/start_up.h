@@ -3,6 +3,7 @@
 // catch, then runs the event loop until the launcher closes.
 
 #include "core/data_folder.h"
+#include "records/mistake_book.h"
 #include "speech/speech_engine.h"
 
 #include <QString>
@@ -28,6 +29,9 @@ class TForm10;
 struct StartUpOptions {
     DataFolder folder = DataFolder::application();
     SpeechEngineFactory speech;
+    // The learner's book of mistakes, opened when a window first records in it; empty: none is
+    // kept.
+    QString bookPath = {};
 };
 
 class StartUp final {
@@ -61,6 +65,7 @@ private:
 
     StartUpOptions m_options;
     std::function<void()> m_activityOpening;
+    std::unique_ptr<MistakeBook> m_book;
     std::map<QString, std::function<void()>> m_replaced;
     QStringList m_creationOrder;
     std::unique_ptr<TForm1> m_form1;

@@ -29,6 +29,14 @@ QuestionRecord questionRecord(std::string_view line, int number) {
     return record;
 }
 
+std::string bankLine(const QuestionRecord& record) {
+    std::string line = record.question;
+    for (const std::string& field : record.options) {
+        line += '@' + field;
+    }
+    return line + '@' + record.answer + '@' + record.explanation;
+}
+
 MockTest::RowChange::RowChange(MockTest& test) : m_test(test) {
     if (m_test.m_changeDepth++ == 0 && m_test.m_observer != nullptr) {
         m_test.m_observer->rowsAboutToChange();
@@ -157,6 +165,22 @@ void MockTest::grade() {
     }
     setStatus(QStringLiteral("本次测试共:%1题;共做对:%2题").arg(n).arg(correct));
     m_messages.showMessage(QStringLiteral("共做对%1道题").arg(correct));
+    record();
+}
+
+void MockTest::record() {
+    MistakeBook* book = m_book ? m_book() : nullptr;
+    if (book == nullptr) {
+        return;
+    }
+    std::vector<GradedQuestion> graded;
+    for (const QuestionRecord& row : m_rows) {
+        graded.push_back({QByteArray::fromStdString(bankLine(row)), row.answer == row.choice});
+    }
+    book->recordGrading(graded, QDateTime::currentDateTime());
+    if (const QString problem = book->takeNewProblem(); !problem.isEmpty()) {
+        m_messages.showMessage(problem);
+    }
 }
 
 void MockTest::resetAnswers() {

@@ -4,6 +4,7 @@
 // Drawing from the bank is QuestionBank's; showing the rows and the pane is left to the view.
 
 #include "core/message_port.h"
+#include "records/mistake_book.h"
 
 #include <QString>
 #include <array>
@@ -30,6 +31,9 @@ struct QuestionRecord {
 // "@" adds none), a line of fewer than seven fields padded with blanks, one of more cut to its
 // first seven, and the choice a blank.
 QuestionRecord questionRecord(std::string_view line, int number);
+// The bank line of a row: its seven fields joined by "@", from which questionRecord makes the
+// same row again.
+std::string bankLine(const QuestionRecord& record);
 
 // What the answer pane shows. Showing a row fills it; it keeps its texts while no row is current.
 struct TestPane {
@@ -115,8 +119,12 @@ public:
     void setAnswerShown(bool shown);
 
     // "已做完试题": reports the first unanswered question and makes it current, or writes the
-    // score to the status line and reports it.
+    // score to the status line and reports it; then the graded questions go into the learner's
+    // book (a trouble with the book is said once).
     void grade();
+
+    // Where graded tests are kept; none at first.
+    void setBookSource(BookSource source) { m_book = std::move(source); }
 
     // "清除本次结果": every choice becomes a blank. The option buttons keep their checks until a
     // row is shown again.
@@ -131,7 +139,10 @@ private:
     void setStatus(const QString& status);
     void displayChanged();
 
+    void record();
+
     MessagePort& m_messages;
+    BookSource m_book;
     MockTestObserver* m_observer = nullptr;
     std::vector<QuestionRecord> m_rows;
     int m_current = -1;

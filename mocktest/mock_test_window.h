@@ -33,6 +33,8 @@ public:
     void FormCreate();
 
     const MockTest& test() const { return m_test; }
+    // Where graded tests are kept.
+    void setBookSource(BookSource source) { m_test.setBookSource(std::move(source)); }
 
 private:
     // Handlers.

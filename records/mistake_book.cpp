@@ -119,6 +119,14 @@ void MistakeBook::close() {
     m_lock.reset();
 }
 
+QString MistakeBook::takeNewProblem() {
+    if (m_problem.isEmpty() || m_problem == m_problemTaken) {
+        return {};
+    }
+    m_problemTaken = m_problem;
+    return m_problem;
+}
+
 bool MistakeBook::fail(const QString& what) {
     m_problem = what;
     return false;

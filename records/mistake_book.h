@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -59,6 +60,9 @@ public:
     bool isOpen() const { return m_db != nullptr; }
     // What went wrong in opening or in the last record, for the learner; empty when nothing did.
     const QString& problem() const { return m_problem; }
+    // The problem when it has not been taken before, so that the learner is told each trouble
+    // once, not at every record it spoils; empty otherwise.
+    QString takeNewProblem();
 
     // Each of these is one transaction, committed before it returns; false (problem() says why)
     // when it could not be recorded or the book is not open. The book keeps what was recorded
@@ -92,7 +96,12 @@ private:
 
     sqlite3* m_db = nullptr;
     QString m_problem;
+    QString m_problemTaken;
     std::unique_ptr<QLockFile> m_lock;
 };
+
+// The learner's book as the study windows reach it: opened when it is first needed; nullptr where
+// no book is kept (tests of other things).
+using BookSource = std::function<MistakeBook*()>;
 
 } // namespace quorvella

@@ -61,6 +61,8 @@ void Dictation::show(const WordRecord& record) {
         m_phoneticDisplay = m_currentPhonetic;
     }
     m_meaningDisplay = record.field(3);
+    m_currentMeaning = record.field(3);
+    m_currentSource = groups().listSource();
     if (m_readsWords) {
         m_engine.SpeakText(decodeGbk(m_currentWord));
     }
@@ -81,15 +83,41 @@ Dictation::Checked Dictation::check(const std::string& answer,
     if (answer == m_currentWord) {
         ++m_score.right;
         m_prompt = QStringLiteral("输入正确，下一个：");
+        const std::string word = m_currentWord; // the move shows the next
         emptyAnswer();
         move(Move::Next);
+        record(Checked::Right, word);
         return Checked::Right;
     }
     ++m_score.wrong;
     m_prompt = QStringLiteral("输入错误，请重新输入：");
     m_engine.SpeakText(QStringLiteral("sorry,you are not right!"));
     emptyAnswer();
+    record(Checked::Wrong, m_currentWord);
     return Checked::Wrong;
+}
+
+void Dictation::record(Checked checked, const std::string& word) {
+    MistakeBook* book = m_book ? m_book() : nullptr;
+    if (book == nullptr) {
+        return;
+    }
+    const QByteArray bytes(word.data(), qsizetype(word.size()));
+    if (checked == Checked::Right) {
+        book->recordWordRight(bytes);
+    } else {
+        book->recordWordMissed({bytes,
+                                QByteArray::fromStdString(m_currentPhonetic),
+                                QByteArray::fromStdString(m_currentMeaning),
+                                decodeGbk(m_currentSource),
+                                0,
+                                0,
+                                {}},
+                               QDateTime::currentDateTime());
+    }
+    if (const QString problem = book->takeNewProblem(); !problem.isEmpty()) {
+        m_messages.showMessage(problem);
+    }
 }
 
 Dictation::Score Dictation::score() const {

@@ -4,6 +4,7 @@
 // The widgets, the answer field's text and the focus are left to the view.
 
 #include "core/message_port.h"
+#include "records/mistake_book.h"
 #include "speech/speech_engine.h"
 #include "vocabulary/word_group_study.h"
 
@@ -50,7 +51,9 @@ public:
     // and "sorry,you are not right!" is spoken. Either way emptyAnswer runs in its place among
     // these steps (before the move, after the speech), and the answer field is then to get the
     // focus. Before any entry has been selected there is no word to check against: the learner
-    // is asked to choose a group, and the answer stays.
+    // is asked to choose a group, and the answer stays. Last, the answer goes into the learner's
+    // book: a word missed with where it was asked, a word right towards leaving the book; a
+    // trouble with the book is said once.
     enum class Checked { Right, Wrong, NoWord };
     Checked check(const std::string& answer, const std::function<void()>& emptyAnswer);
 
@@ -63,6 +66,9 @@ public:
     Score score() const;
     QString scoreText() const;
 
+    // Where the answers are kept; none at first.
+    void setBookSource(BookSource source) { m_book = std::move(source); }
+
 private:
     // The entry becomes the current word: the displays follow the options, the meaning is shown,
     // and the word is spoken when "朗读单词" is ticked.
@@ -71,8 +77,12 @@ private:
 
     SpeechEngine& m_engine;
     MessagePort& m_messages;
+    void record(Checked checked, const std::string& word);
+
     std::string m_currentWord;
     std::string m_currentPhonetic;
+    std::string m_currentMeaning;
+    std::string m_currentSource; // the list's source when the word was shown
     std::string m_wordDisplay = " ";
     std::string m_phoneticDisplay = " ";
     std::string m_meaningDisplay = " ";
@@ -82,6 +92,7 @@ private:
     bool m_showsWord = false;
     bool m_showsPhonetic = false;
     bool m_showsInitial = false;
+    BookSource m_book;
     Score m_score;
     int m_scoreFilling = -1; // the word list's filling (its count writes) that m_score is of
 };

@@ -20,6 +20,8 @@ public:
     ~TForm4() override;
 
     const Dictation& dictation() const { return m_dictation; }
+    // Where the answers are kept.
+    void setBookSource(BookSource source) { m_dictation.setBookSource(std::move(source)); }
 
 protected:
     void render() override;

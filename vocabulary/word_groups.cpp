@@ -84,6 +84,7 @@ void WordGroups::openGroup(int position) {
     if (position < 0 || std::size_t(position) >= m_groupList.size()) {
         throw AppError(QStringLiteral("List index out of bounds (%1)").arg(position));
     }
+    m_listSource = m_groupList[std::size_t(position)];
     if (m_mode == GroupingMode::ByLesson) {
         loaddata1(std::to_string(position));
     } else {
@@ -106,6 +107,7 @@ void WordGroups::loaddata2(std::string_view key) {
 int WordGroups::searchLessonWords(std::string_view text) {
     WordList::Change change(m_words);
     m_words.clear();
+    m_listSource = text;
     return appendLines(kLessonWords, [text](std::string_view line, int) {
         return containsText(line, text) ? LineVerdict::Take : LineVerdict::Skip;
     });

@@ -100,6 +100,9 @@ public:
 
     const WordList& words() const { return m_words; }
     WordList& words() { return m_words; }
+    // Where the words of the list come from (GBK): the group's entry as the list shows it, or the
+    // text searched for; empty before the first.
+    const std::string& listSource() const { return m_listSource; }
 
     // The count field: the records appended by the last scan or search that reached its end.
     int count() const { return m_count; }
@@ -132,6 +135,7 @@ private:
     GroupingMode m_mode = GroupingMode::ByLesson;
     std::vector<std::string> m_groupList;
     WordList m_words;
+    std::string m_listSource;
     int m_count = 0;
     int m_countWrites = 0;
     WordDetails m_details{{" ", " ", " ", " ", " ", " "}};

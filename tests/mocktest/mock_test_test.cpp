@@ -5,6 +5,7 @@
 #include "tests/support/qt_printers.h"
 #include "tests/support/recording_message_port.h"
 
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -44,6 +45,8 @@ TEST(QuestionRecordOfALine, HoldsSevenFieldsAndABlankChoice) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(questionRecord(c.line, 7), c.record) << c.what;
+        EXPECT_EQ(questionRecord(quorvella::bankLine(c.record), 7), c.record)
+            << c.what << ": its bank line does not make it again";
     }
 }
 
@@ -233,6 +236,49 @@ TEST_F(TakingATest, GradingReportsTheScoreOrTheFirstUnansweredQuestion) {
         EXPECT_EQ(test.current(), c.currentAfter) << c.what;
         EXPECT_EQ(choices(), c.choices) << c.what;
     }
+}
+
+// A graded test goes into the learner's book: the questions answered wrong are kept with their
+// bank lines, a question answered right leaves; a test not graded (a question unanswered) records
+// nothing; a book another quorvella keeps is said once, not at every grading.
+TEST_F(TakingATest, AGradedTestGoesIntoTheBook) {
+    QTemporaryDir folder;
+    MistakeBook book(folder.filePath(QStringLiteral("mistakes.db")));
+    test.setBookSource([&book] { return &book; });
+    const auto lines = [&] {
+        QStringList kept;
+        for (const MissedQuestion& question : book.questions()) {
+            kept << QString::fromLatin1(question.line.left(3));
+        }
+        kept.sort();
+        return kept;
+    };
+    test.clearRows();
+    for (int n = 1; n <= 10; ++n) {
+        test.splite(bankLine(n, n <= 7 ? "A" : "B"), n);
+    }
+    test.testDrawn();
+    for (int row = 0; row < 9; ++row) {
+        answer(row, MockTest::A);
+    }
+    test.grade(); // question 10 unanswered
+    EXPECT_TRUE(lines().isEmpty());
+    answer(9, MockTest::A);
+    test.grade();
+    EXPECT_EQ(lines(), (QStringList{"Q10", "Q8@", "Q9@"}));
+    answer(7, MockTest::B);
+    test.grade();
+    EXPECT_EQ(lines(), (QStringList{"Q10", "Q9@"}));
+    EXPECT_EQ(questionRecord(book.questions()[0].line.toStdString(), 1).answer, "B");
+
+    MistakeBook kept(folder.filePath(QStringLiteral("mistakes.db"))); // the first keeps it
+    test.setBookSource([&kept] { return &kept; });
+    port.messages.clear();
+    test.grade();
+    test.grade();
+    EXPECT_EQ(port.messages,
+              (QStringList{"共做对8道题", "错词本正由另一个 quorvella 使用，本次不记录错题。",
+                           "共做对8道题"}));
 }
 
 // The status line is written before the score is reported, and the unanswered question is made

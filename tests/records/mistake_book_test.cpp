@@ -340,7 +340,8 @@ TEST_F(MistakeBookTest, AnswersRecordedBeforeAKillAreKept) {
 }
 
 // A record that cannot be written (another program holds the database's write lock) is said,
-// and the book goes on: what was recorded before stays, and the next record is written.
+// once however often it happens, and the book goes on: what was recorded before stays, and the
+// next record is written.
 TEST_F(MistakeBookTest, ARecordThatCannotBeWrittenIsSaidAndTheBookGoesOn) {
     MistakeBook book(path());
     ASSERT_TRUE(book.recordWordMissed(word("canal"), kMonday));
@@ -349,6 +350,9 @@ TEST_F(MistakeBookTest, ARecordThatCannotBeWrittenIsSaidAndTheBookGoesOn) {
     ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
     EXPECT_FALSE(book.recordWordMissed(word("library"), kMonday));
     EXPECT_EQ(book.problem(), QStringLiteral("这个错词没能记入错词本。"));
+    EXPECT_EQ(book.takeNewProblem(), QStringLiteral("这个错词没能记入错词本。"));
+    EXPECT_FALSE(book.recordWordMissed(word("library"), kMonday));
+    EXPECT_EQ(book.takeNewProblem(), QString()) << "the same trouble is told twice";
     EXPECT_EQ(book.recordWordRight("canal"), MistakeBook::RightAnswer::Failed);
     EXPECT_FALSE(book.recordGrading({{"q", false}}, kMonday));
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);

@@ -5,6 +5,7 @@
 #include "tests/support/recording_message_port.h"
 #include "tests/vocabulary/word_folder.h"
 
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace quorvella {
@@ -152,6 +153,40 @@ TEST_F(DictationTest, BeforeTheFirstSelectionTheLearnerIsAskedForAGroup) {
     // The hint of an empty word is its caption alone.
     m_dictation.setShowsInitial(true);
     EXPECT_EQ(decodeGbk(m_dictation.hint()), u"首字母提示：");
+}
+
+// Each answer goes into the learner's book: a word missed with its phonetic, meaning and group,
+// a word right counted towards leaving it (three in a row); a check without a word records
+// nothing; a book another quorvella keeps is said once.
+TEST_F(DictationTest, AnswersGoIntoTheBook) {
+    QTemporaryDir folder;
+    MistakeBook book(folder.filePath(QStringLiteral("mistakes.db")));
+    m_dictation.setBookSource([&book] { return &book; });
+    check("apple"); // no word yet
+    EXPECT_TRUE(book.words().empty());
+    m_messages.messages.clear();
+    open(0);
+    m_dictation.select(0);
+    check("aple");
+    check("aple");
+    ASSERT_EQ(book.words().size(), 1U);
+    const MissedWord missed = book.words()[0];
+    EXPECT_EQ(missed.word, "apple");
+    EXPECT_EQ(missed.phonetic, "'&pl");
+    EXPECT_EQ(decodeGbk(missed.meaning.toStdString()), u"苹果");
+    EXPECT_EQ(missed.source, u"Lesson 0");
+    EXPECT_EQ(missed.misses, 2);
+    check("apple");
+    EXPECT_EQ(m_dictation.currentWord(), "Bob");
+    EXPECT_EQ(book.words()[0].rightInARow, 1);
+    EXPECT_TRUE(m_messages.messages.isEmpty());
+
+    MistakeBook kept(folder.filePath(QStringLiteral("mistakes.db"))); // the first keeps it
+    m_dictation.setBookSource([&kept] { return &kept; });
+    check("bob");
+    check("bob");
+    EXPECT_EQ(m_messages.messages,
+              QStringList{"错词本正由另一个 quorvella 使用，本次不记录错题。"});
 }
 
 // This sitting's score: every check counted right or wrong, a check without a word not at all,
