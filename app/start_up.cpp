@@ -10,6 +10,7 @@
 #include "core/qt_translations.h"
 #include "lessons/lesson_window.h"
 #include "mocktest/mock_test_window.h"
+#include "records/mistake_book_window.h"
 #include "speech/audio_output.h"
 #include "speech/speech_engine_factory.h"
 #include "viewers/answers_window.h"
@@ -131,6 +132,16 @@ bool StartUp::createWindows() {
         };
         m_form4->setBookSource(book);
         m_form7->setBookSource(book);
+        const auto openBook = [this, book] {
+            if (!m_bookWindow) {
+                m_bookWindow = std::make_unique<MistakeBookWindow>(book);
+            }
+            m_bookWindow->show();
+            m_bookWindow->raise();
+            m_bookWindow->activateWindow();
+        };
+        m_form4->setBookOpener(openBook);
+        m_form7->setBookOpener(openBook);
     }
     QObject::connect(m_form1.get(), &TForm1::closed, qApp, &QCoreApplication::quit);
     return true;

@@ -25,6 +25,7 @@ class TForm6;
 class TForm7;
 class TForm8;
 class TForm10;
+class MistakeBookWindow;
 
 struct StartUpOptions {
     DataFolder folder = DataFolder::application();
@@ -66,6 +67,7 @@ private:
     StartUpOptions m_options;
     std::function<void()> m_activityOpening;
     std::unique_ptr<MistakeBook> m_book;
+    std::unique_ptr<MistakeBookWindow> m_bookWindow;
     std::map<QString, std::function<void()>> m_replaced;
     QStringList m_creationOrder;
     std::unique_ptr<TForm1> m_form1;

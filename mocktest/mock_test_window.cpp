@@ -250,6 +250,10 @@ QWidget* TForm7::buildAnswerPane() {
     layout->addWidget(StaticText1);
 
     auto* bottom = new QHBoxLayout;
+    // The learner's book, where a book is kept.
+    bookButton = makeButton(QStringLiteral("bookButton"), QStringLiteral("错词本"), pane);
+    bookButton->hide();
+    bottom->addWidget(bookButton);
     Button7 = makeButton(QStringLiteral("Button7"), QStringLiteral("已做完试题"), pane);
     Button8 = makeButton(QStringLiteral("Button8"), QStringLiteral("清除本次结果"), pane);
     Button9 = makeButton(QStringLiteral("Button9"), QStringLiteral("退出关闭"), pane);
@@ -259,6 +263,11 @@ QWidget* TForm7::buildAnswerPane() {
     }
     layout->addLayout(bottom);
     return pane;
+}
+
+void TForm7::setBookOpener(std::function<void()> open) {
+    connect(bookButton, &QPushButton::clicked, this, std::move(open));
+    bookButton->show();
 }
 
 // Showing the logic's state.

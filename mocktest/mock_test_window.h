@@ -33,8 +33,9 @@ public:
     void FormCreate();
 
     const MockTest& test() const { return m_test; }
-    // Where graded tests are kept.
+    // Where graded tests are kept, and what the button 错词本 does (it shows once given).
     void setBookSource(BookSource source) { m_test.setBookSource(std::move(source)); }
+    void setBookOpener(std::function<void()> open);
 
 private:
     // Handlers.
@@ -96,6 +97,7 @@ private:
     QPushButton* Button7 = nullptr;
     QPushButton* Button8 = nullptr;
     QPushButton* Button9 = nullptr;
+    QPushButton* bookButton = nullptr; // "错词本"
 };
 
 } // namespace quorvella

@@ -107,12 +107,22 @@ QWidget* TForm4::buildSidePanel() {
     }
     layout->addWidget(display);
 
-    // This sitting's score, under the options.
+    // This sitting's score, under the options, and the learner's book where a book is kept.
+    auto* scoreRow = new QHBoxLayout;
     scoreLabel = new QLabel(panel);
     scoreLabel->setObjectName(QStringLiteral("scoreLabel"));
     scoreLabel->setContentsMargins(8, 4, 8, 4);
-    layout->addWidget(scoreLabel);
+    scoreRow->addWidget(scoreLabel, 1);
+    bookButton = makeButton(QStringLiteral("bookButton"), QStringLiteral("错词本"), panel);
+    bookButton->hide();
+    scoreRow->addWidget(bookButton);
+    layout->addLayout(scoreRow);
     return panel;
+}
+
+void TForm4::setBookOpener(std::function<void()> open) {
+    connect(bookButton, &QPushButton::clicked, this, std::move(open));
+    bookButton->show();
 }
 
 QWidget* TForm4::buildMainArea() {

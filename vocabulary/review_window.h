@@ -20,8 +20,9 @@ public:
     ~TForm4() override;
 
     const Dictation& dictation() const { return m_dictation; }
-    // Where the answers are kept.
+    // Where the answers are kept, and what the button 错词本 does (it shows once given).
     void setBookSource(BookSource source) { m_dictation.setBookSource(std::move(source)); }
+    void setBookOpener(std::function<void()> open);
 
 protected:
     void render() override;
@@ -47,7 +48,8 @@ private:
     QCheckBox* CheckBox4 = nullptr;
     QLabel* StaticText5 = nullptr;
     QLabel* StaticText4 = nullptr;
-    QLabel* scoreLabel = nullptr; // "本次：对 12 错 3"
+    QLabel* scoreLabel = nullptr;      // "本次：对 12 错 3"
+    QPushButton* bookButton = nullptr; // "错词本"
     QLineEdit* Edit1 = nullptr;
     QPushButton* Button2 = nullptr;
     QPushButton* Button10 = nullptr;

@@ -16,6 +16,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -98,12 +99,31 @@ TEST_F(LearnerBook, WhatWasMissedIsInTheBookAfterTheProgramEnds) {
         word = child<QLineEdit>(review, "Edit3")->text();
         gradeAllA(open(*startUp, "TForm7"));
     }
-    MistakeBook book(bookPath());
-    ASSERT_TRUE(book.isOpen()) << book.problem().toStdString();
-    ASSERT_EQ(book.words().size(), 1U);
-    EXPECT_EQ(QString::fromLatin1(book.words()[0].word), word);
-    EXPECT_EQ(book.words()[0].source, QStringLiteral("第2课 A Letter from Home"));
-    EXPECT_FALSE(book.questions().empty()) << "no question of the graded test was missed";
+    {
+        MistakeBook book(bookPath());
+        ASSERT_TRUE(book.isOpen()) << book.problem().toStdString();
+        ASSERT_EQ(book.words().size(), 1U);
+        EXPECT_EQ(QString::fromLatin1(book.words()[0].word), word);
+        EXPECT_EQ(book.words()[0].source, QStringLiteral("第2课 A Letter from Home"));
+        EXPECT_FALSE(book.questions().empty()) << "no question of the graded test was missed";
+    }
+    // Started again, 错词本 from the review window shows them.
+    std::unique_ptr<StartUp> startUp = start();
+    QWidget* review = open(*startUp, "TForm4");
+    auto* button = child<QPushButton>(review, "bookButton");
+    ASSERT_TRUE(button->isVisible());
+    QTest::mouseClick(review->windowHandle(), Qt::LeftButton, {},
+                      button->mapTo(review, button->rect().center()));
+    QWidget* bookWindow = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->objectName() == QStringLiteral("MistakeBookWindow")) {
+            bookWindow = widget;
+        }
+    }
+    ASSERT_NE(bookWindow, nullptr);
+    EXPECT_TRUE(bookWindow->isVisible());
+    EXPECT_EQ(child<QTableView>(bookWindow, "words")->model()->index(0, 0).data().toString(), word);
+    EXPECT_GT(child<QTableView>(bookWindow, "questions")->model()->rowCount(), 0);
     EXPECT_TRUE(port.errors.isEmpty()) << port.errors.join('\n').toStdString();
 }
 
