@@ -3,6 +3,7 @@
 #include "core/byte_text.h"
 #include "core/splite.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <utility>
 
@@ -166,6 +167,32 @@ void MockTest::grade() {
     setStatus(QStringLiteral("本次测试共:%1题;共做对:%2题").arg(n).arg(correct));
     m_messages.showMessage(QStringLiteral("共做对%1道题").arg(correct));
     record();
+}
+
+void MockTest::drawFromBook() {
+    MistakeBook* book = m_book ? m_book() : nullptr;
+    if (book == nullptr) {
+        return;
+    }
+    const std::vector<MissedQuestion> questions = book->questions();
+    if (const QString problem = book->takeNewProblem(); !problem.isEmpty()) {
+        m_messages.showMessage(problem);
+    }
+    if (questions.empty()) {
+        if (book->isOpen()) {
+            m_messages.showMessage(QStringLiteral("错词本中没有试题"));
+        }
+        return;
+    }
+    {
+        const RowChange change(*this);
+        clearRows();
+        const auto count = std::min<std::size_t>(questions.size(), kLargestTest);
+        for (std::size_t i = 0; i < count; ++i) {
+            splite(questions[i].line.toStdString(), int(i) + 1);
+        }
+    }
+    testDrawn();
 }
 
 void MockTest::record() {

@@ -125,6 +125,10 @@ public:
 
     // Where graded tests are kept; none at first.
     void setBookSource(BookSource source) { m_book = std::move(source); }
+    // "重做错题": a test of the questions in the book, the most recently missed first, up to the
+    // largest test (150); the learner is told when the book has none.
+    void drawFromBook();
+    static constexpr int kLargestTest = 150;
 
     // "清除本次结果": every choice becomes a blank. The option buttons keep their checks until a
     // row is shown again.

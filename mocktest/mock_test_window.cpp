@@ -107,6 +107,7 @@ void TForm7::buildLayout() {
     connectHandler(Button6, &QPushButton::clicked, this, &TForm7::Button6Click);
     connectHandler(CheckBox1, &QCheckBox::toggled, this, &TForm7::CheckBox1Click);
     connectHandler(Button7, &QPushButton::clicked, this, &TForm7::Button7Click);
+    connectHandler(redoButton, &QPushButton::clicked, this, &TForm7::redoClick);
     connectHandler(Button8, &QPushButton::clicked, this, &TForm7::Button8Click);
 }
 
@@ -254,6 +255,9 @@ QWidget* TForm7::buildAnswerPane() {
     bookButton = makeButton(QStringLiteral("bookButton"), QStringLiteral("错词本"), pane);
     bookButton->hide();
     bottom->addWidget(bookButton);
+    redoButton = makeButton(QStringLiteral("redoButton"), QStringLiteral("重做错题"), pane);
+    redoButton->hide();
+    bottom->addWidget(redoButton);
     Button7 = makeButton(QStringLiteral("Button7"), QStringLiteral("已做完试题"), pane);
     Button8 = makeButton(QStringLiteral("Button8"), QStringLiteral("清除本次结果"), pane);
     Button9 = makeButton(QStringLiteral("Button9"), QStringLiteral("退出关闭"), pane);
@@ -263,6 +267,11 @@ QWidget* TForm7::buildAnswerPane() {
     }
     layout->addLayout(bottom);
     return pane;
+}
+
+void TForm7::setBookSource(BookSource source) {
+    m_test.setBookSource(std::move(source));
+    redoButton->show();
 }
 
 void TForm7::setBookOpener(std::function<void()> open) {
@@ -335,6 +344,10 @@ void TForm7::ComboBox3Change() {
 
 void TForm7::Button1Click() {
     m_bank.draw(m_test);
+}
+
+void TForm7::redoClick() {
+    m_test.drawFromBook();
 }
 
 void TForm7::Button2Click() {

@@ -34,7 +34,7 @@ public:
 
     const MockTest& test() const { return m_test; }
     // Where graded tests are kept, and what the button 错词本 does (it shows once given).
-    void setBookSource(BookSource source) { m_test.setBookSource(std::move(source)); }
+    void setBookSource(BookSource source);
     void setBookOpener(std::function<void()> open);
 
 private:
@@ -42,6 +42,7 @@ private:
     void ComboBox2Change();
     void ComboBox3Change();
     void Button1Click();
+    void redoClick(); // "重做错题"
     void Button2Click();
     void Button9Click();
     void ListView1SelectItem();
@@ -98,6 +99,7 @@ private:
     QPushButton* Button8 = nullptr;
     QPushButton* Button9 = nullptr;
     QPushButton* bookButton = nullptr; // "错词本"
+    QPushButton* redoButton = nullptr; // "重做错题"
 };
 
 } // namespace quorvella

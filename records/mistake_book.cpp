@@ -233,7 +233,8 @@ bool MistakeBook::recordWordMissed(const MissedWord& word, const QDateTime& when
     Statement upsert(m_db,
                      "INSERT INTO words (word, phonetic, meaning, source, misses, last_missed,"
                      " right_in_a_row) VALUES (?1, ?2, ?3, ?4, 1, ?5, 0)"
-                     " ON CONFLICT (word) DO UPDATE SET phonetic = ?2, meaning = ?3, source = ?4,"
+                     " ON CONFLICT (word) DO UPDATE SET phonetic = ?2, meaning = ?3,"
+                     " source = CASE WHEN ?4 = '' THEN source ELSE ?4 END,"
                      " misses = misses + 1, last_missed = ?5, right_in_a_row = 0");
     if (!upsert.bind(1, word.word)
              .bind(2, word.phonetic)

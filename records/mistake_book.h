@@ -20,7 +20,9 @@ struct MissedWord {
     QByteArray word;
     QByteArray phonetic;
     QByteArray meaning;
-    QString source; // where it was asked: a lesson or a letter group, as the list names it
+    // Where it was asked: a lesson or a letter group, as the list names it; a record without one
+    // keeps the one the book has.
+    QString source;
     int misses = 0;
     int rightInARow = 0; // answered right since it was last missed
     QDateTime lastMissed;

@@ -72,8 +72,9 @@ QString shortTime(const QDateTime& when) {
     return when.toString(QStringLiteral("yyyy-MM-dd HH:mm"));
 }
 
-// A list of the book in its group box, with its buttons under it.
-QTableView* addList(QBoxLayout& into, const QString& caption, BookTableModel* model,
+// A list of the book in its group box, with its buttons under it: the columns as wide as their
+// texts, the long one (stretching) taking the rest of the width.
+QTableView* addList(QBoxLayout& into, const QString& caption, BookTableModel* model, int stretching,
                     const std::vector<QPushButton*>& buttons, QWidget* parent) {
     auto* box = new QGroupBox(caption, parent);
     auto* layout = new QVBoxLayout(box);
@@ -81,6 +82,8 @@ QTableView* addList(QBoxLayout& into, const QString& caption, BookTableModel* mo
     table->setModel(model);
     table->setAccessibleName(caption);
     setUpReportTable(*table);
+    table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    table->horizontalHeader()->setSectionResizeMode(stretching, QHeaderView::Stretch);
     layout->addWidget(table, 1);
     auto* row = new QHBoxLayout;
     row->addStretch(1);
@@ -135,10 +138,10 @@ MistakeBookWindow::MistakeBookWindow(BookSource book, QWidget* parent)
         makeButton(QStringLiteral("removeQuestion"), QStringLiteral("删除"), central);
     m_removeAllQuestions =
         makeButton(QStringLiteral("removeAllQuestions"), QStringLiteral("全部删除"), central);
-    m_words = addList(*layout, QStringLiteral("错词"), m_wordsModel,
+    m_words = addList(*layout, QStringLiteral("错词"), m_wordsModel, 2,
                       {m_removeWord, m_removeAllWords, m_export}, central);
     m_words->setObjectName(QStringLiteral("words"));
-    m_questions = addList(*layout, QStringLiteral("错题"), m_questionsModel,
+    m_questions = addList(*layout, QStringLiteral("错题"), m_questionsModel, 0,
                           {m_removeQuestion, m_removeAllQuestions}, central);
     m_questions->setObjectName(QStringLiteral("questions"));
     // The removal buttons say what they remove to a screen reader.

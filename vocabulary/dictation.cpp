@@ -97,6 +97,24 @@ Dictation::Checked Dictation::check(const std::string& answer,
     return Checked::Wrong;
 }
 
+void Dictation::reviewBook() {
+    MistakeBook* book = m_book ? m_book() : nullptr;
+    if (book == nullptr) {
+        return;
+    }
+    const std::vector<MissedWord> words = book->words();
+    if (const QString problem = book->takeNewProblem(); !problem.isEmpty()) {
+        m_messages.showMessage(problem);
+    }
+    if (words.empty()) {
+        if (book->isOpen()) {
+            m_messages.showMessage(QStringLiteral("错词本中没有单词"));
+        }
+        return;
+    }
+    groups().listBookWords(words);
+}
+
 void Dictation::record(Checked checked, const std::string& word) {
     MistakeBook* book = m_book ? m_book() : nullptr;
     if (book == nullptr) {

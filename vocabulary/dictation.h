@@ -68,6 +68,10 @@ public:
 
     // Where the answers are kept; none at first.
     void setBookSource(BookSource source) { m_book = std::move(source); }
+    // "复习错词": the book's words become the word list, a new sitting; the learner is told when
+    // the book has none. A word written right three times in a row leaves the book, and the list
+    // at the next review.
+    void reviewBook();
 
 private:
     // The entry becomes the current word: the displays follow the options, the meaning is shown,

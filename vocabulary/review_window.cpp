@@ -76,6 +76,7 @@ TForm4::TForm4(const SpeechEngineFactory& makeEngine, DataFolder folder, QWidget
     connectShown(CheckBox4, &QCheckBox::clicked, &TForm4::CheckBox4Click);
     connectShown(Image1, &QToolButton::clicked, &TForm4::Image1Click);
     connectShown(Button10, &QPushButton::clicked, &TForm4::Button10Click);
+    connectShown(reviewBookButton, &QPushButton::clicked, &TForm4::reviewBookClick);
     connect(CheckBox1, &QCheckBox::toggled, this,
             [this](bool ticked) { m_dictation.setReadsWords(ticked); });
     render();
@@ -113,11 +114,25 @@ QWidget* TForm4::buildSidePanel() {
     scoreLabel->setObjectName(QStringLiteral("scoreLabel"));
     scoreLabel->setContentsMargins(8, 4, 8, 4);
     scoreRow->addWidget(scoreLabel, 1);
+    reviewBookButton =
+        makeButton(QStringLiteral("reviewBookButton"), QStringLiteral("复习错词"), panel);
+    reviewBookButton->hide();
+    scoreRow->addWidget(reviewBookButton);
     bookButton = makeButton(QStringLiteral("bookButton"), QStringLiteral("错词本"), panel);
     bookButton->hide();
     scoreRow->addWidget(bookButton);
+    scoreRow->setContentsMargins(0, 0, 6, 0);
     layout->addLayout(scoreRow);
     return panel;
+}
+
+void TForm4::setBookSource(BookSource source) {
+    m_dictation.setBookSource(std::move(source));
+    reviewBookButton->show();
+}
+
+void TForm4::reviewBookClick() {
+    m_dictation.reviewBook();
 }
 
 void TForm4::setBookOpener(std::function<void()> open) {

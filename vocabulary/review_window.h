@@ -21,7 +21,7 @@ public:
 
     const Dictation& dictation() const { return m_dictation; }
     // Where the answers are kept, and what the button 错词本 does (it shows once given).
-    void setBookSource(BookSource source) { m_dictation.setBookSource(std::move(source)); }
+    void setBookSource(BookSource source);
     void setBookOpener(std::function<void()> open);
 
 protected:
@@ -35,6 +35,7 @@ private:
     void CheckBox4Click();
     void Image1Click();
     void Button10Click();
+    void reviewBookClick(); // "复习错词"
 
     QWidget* buildSidePanel();
     QWidget* buildMainArea();
@@ -48,8 +49,9 @@ private:
     QCheckBox* CheckBox4 = nullptr;
     QLabel* StaticText5 = nullptr;
     QLabel* StaticText4 = nullptr;
-    QLabel* scoreLabel = nullptr;      // "本次：对 12 错 3"
-    QPushButton* bookButton = nullptr; // "错词本"
+    QLabel* scoreLabel = nullptr;            // "本次：对 12 错 3"
+    QPushButton* bookButton = nullptr;       // "错词本"
+    QPushButton* reviewBookButton = nullptr; // "复习错词"
     QLineEdit* Edit1 = nullptr;
     QPushButton* Button2 = nullptr;
     QPushButton* Button10 = nullptr;

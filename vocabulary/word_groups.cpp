@@ -104,6 +104,22 @@ void WordGroups::loaddata2(std::string_view key) {
     scan(kLetterWords, Tag::Initial, key);
 }
 
+int WordGroups::listBookWords(const std::vector<MissedWord>& words) {
+    {
+        WordList::Change change(m_words);
+        m_words.clear();
+        m_listSource.clear();
+        int number = 0;
+        for (const MissedWord& word : words) {
+            m_words.append(WordRecord{++number,
+                                      {word.word.toStdString(), word.phonetic.toStdString(),
+                                       word.meaning.toStdString()}});
+        }
+    }
+    writeCount(int(words.size()));
+    return int(words.size());
+}
+
 int WordGroups::searchLessonWords(std::string_view text) {
     WordList::Change change(m_words);
     m_words.clear();

@@ -4,6 +4,7 @@
 // Showing the lists, labels and count, and reporting the errors that escape, is left to the views.
 
 #include "core/data_folder.h"
+#include "records/mistake_book.h"
 #include "vocabulary/word_list.h"
 
 #include <QString>
@@ -100,8 +101,13 @@ public:
 
     const WordList& words() const { return m_words; }
     WordList& words() { return m_words; }
+    // The words of the learner's book as the list, numbered from 1 (word, phonetic, meaning), the
+    // count set to their number, which is returned.
+    int listBookWords(const std::vector<MissedWord>& words);
+
     // Where the words of the list come from (GBK): the group's entry as the list shows it, or the
-    // text searched for; empty before the first.
+    // text searched for; empty before the first and for the book's words, each of which keeps
+    // its own.
     const std::string& listSource() const { return m_listSource; }
 
     // The count field: the records appended by the last scan or search that reached its end.

@@ -124,6 +124,19 @@ TEST_F(LearnerBook, WhatWasMissedIsInTheBookAfterTheProgramEnds) {
     EXPECT_TRUE(bookWindow->isVisible());
     EXPECT_EQ(child<QTableView>(bookWindow, "words")->model()->index(0, 0).data().toString(), word);
     EXPECT_GT(child<QTableView>(bookWindow, "questions")->model()->rowCount(), 0);
+
+    // 复习错词 makes the book's words the dictation list; 重做错题 draws the book's questions.
+    auto* review2 = child<QPushButton>(review, "reviewBookButton");
+    QTest::mouseClick(review->windowHandle(), Qt::LeftButton, {},
+                      review2->mapTo(review, review2->rect().center()));
+    EXPECT_EQ(child<QTableView>(review, "ListView1")->model()->rowCount(), 1);
+    EXPECT_EQ(child<QLineEdit>(review, "Edit2")->text(), QStringLiteral("1"));
+    QWidget* test = open(*startUp, "TForm7");
+    auto* redo = child<QPushButton>(test, "redoButton");
+    QTest::mouseClick(test->windowHandle(), Qt::LeftButton, {},
+                      redo->mapTo(test, redo->rect().center()));
+    EXPECT_EQ(child<QTableView>(test, "ListView1")->model()->rowCount(),
+              child<QTableView>(bookWindow, "questions")->model()->rowCount());
     EXPECT_TRUE(port.errors.isEmpty()) << port.errors.join('\n').toStdString();
 }
 

@@ -281,6 +281,40 @@ TEST_F(TakingATest, AGradedTestGoesIntoTheBook) {
                            "共做对8道题"}));
 }
 
+// "重做错题": a test of the book's questions, up to 150, taken and graded as any other; a
+// question answered right leaves the book. An empty book is said.
+TEST_F(TakingATest, RedoingTheBooksQuestions) {
+    QTemporaryDir folder;
+    MistakeBook book(folder.filePath(QStringLiteral("mistakes.db")));
+    test.setBookSource([&book] { return &book; });
+    test.drawFromBook();
+    EXPECT_EQ(port.messages, QStringList{"错词本中没有试题"});
+    EXPECT_TRUE(test.rows().empty());
+
+    std::vector<GradedQuestion> missed;
+    for (int n = 1; n <= 151; ++n) {
+        missed.push_back({QByteArray::fromStdString(bankLine(n)), false});
+    }
+    book.recordGrading(missed, QDateTime::currentDateTime());
+    test.drawFromBook();
+    EXPECT_EQ(test.rows().size(), std::size_t(MockTest::kLargestTest));
+    EXPECT_EQ(test.current(), 0);
+    EXPECT_EQ(test.status(), u"测试正在进行中...... ");
+
+    book.removeAllQuestions();
+    book.recordGrading({{QByteArray::fromStdString(bankLine(1)), false},
+                        {QByteArray::fromStdString(bankLine(2, "B")), false}},
+                       QDateTime::currentDateTime());
+    test.drawFromBook();
+    ASSERT_EQ(test.rows().size(), 2U);
+    answer(0, MockTest::A);
+    answer(1, MockTest::A);
+    test.grade();
+    ASSERT_EQ(book.questions().size(), 1U);
+    EXPECT_EQ(book.questions()[0].line.toStdString(), bankLine(2, "B"));
+    EXPECT_EQ(book.questions()[0].misses, 2);
+}
+
 // The status line is written before the score is reported, and the unanswered question is made
 // current only after it has been reported.
 TEST_F(TakingATest, GradingChangesTheDisplayInTheOrderTheLearnerSeesIt) {

@@ -189,6 +189,38 @@ TEST_F(DictationTest, AnswersGoIntoTheBook) {
               QStringList{"错词本正由另一个 quorvella 使用，本次不记录错题。"});
 }
 
+// "复习错词": the book's words become the list, a new sitting; a word missed there keeps where it
+// was first asked, and one written right three times in a row leaves the book. An empty book
+// is said.
+TEST_F(DictationTest, TheBooksWordsAreReviewedUntilLearned) {
+    QTemporaryDir folder;
+    MistakeBook book(folder.filePath(QStringLiteral("mistakes.db")));
+    m_dictation.setBookSource([&book] { return &book; });
+    m_dictation.reviewBook();
+    EXPECT_EQ(m_messages.messages, QStringList{"错词本中没有单词"});
+    open(0);
+    m_dictation.select(1); // Bob
+    check("bob");
+    EXPECT_EQ(m_dictation.scoreText(), u"本次：对 0 错 1");
+
+    m_dictation.reviewBook();
+    ASSERT_EQ(m_dictation.words().size(), 1U);
+    EXPECT_EQ(m_dictation.groups().count(), 1);
+    EXPECT_EQ(m_dictation.scoreText(), u"本次：对 0 错 0");
+    m_dictation.select(0);
+    EXPECT_EQ(m_dictation.currentWord(), "Bob");
+    EXPECT_EQ(decodeGbk(m_dictation.meaningDisplay()), u"人名");
+    check("Rob");
+    ASSERT_EQ(book.words().size(), 1U);
+    EXPECT_EQ(book.words()[0].misses, 2);
+    EXPECT_EQ(book.words()[0].source, u"Lesson 0") << "the book's word lost where it was asked";
+    for (int right = 0; right < MistakeBook::kRightToLearn; ++right) {
+        EXPECT_EQ(book.words().size(), 1U);
+        check("Bob");
+    }
+    EXPECT_TRUE(book.words().empty());
+}
+
 // This sitting's score: every check counted right or wrong, a check without a word not at all,
 // and a new sitting with each filling of the word list (a group opened again, a search).
 TEST_F(DictationTest, TheScoreCountsThisSittingsAnswers) {
