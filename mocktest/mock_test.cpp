@@ -57,6 +57,7 @@ void MockTest::clearRows() {
     const RowChange change(*this);
     m_rows.clear();
     m_current = -1;
+    m_graded = false;
 }
 
 void MockTest::splite(std::string_view line, int number) {
@@ -110,6 +111,7 @@ void MockTest::choose(Option option) {
     }
     m_pane.checked = int(option);
     m_rows[std::size_t(m_current)].choice = kLetters[int(option)];
+    m_graded = false; // the marks no longer tell the answers given
     displayChanged();
 }
 
@@ -164,9 +166,18 @@ void MockTest::grade() {
             ++correct;
         }
     }
+    m_graded = true;
     setStatus(QStringLiteral("本次测试共:%1题;共做对:%2题").arg(n).arg(correct));
     m_messages.showMessage(QStringLiteral("共做对%1道题").arg(correct));
     record();
+}
+
+std::optional<bool> MockTest::gradedRight(int row) const {
+    if (!m_graded || row < 0 || row >= rowCount()) {
+        return std::nullopt;
+    }
+    const QuestionRecord& record = m_rows[std::size_t(row)];
+    return record.answer == record.choice;
 }
 
 void MockTest::drawFromBook() {
@@ -214,6 +225,8 @@ void MockTest::resetAnswers() {
     for (QuestionRecord& record : m_rows) {
         record.choice = " ";
     }
+    m_graded = false;
+    displayChanged();
     m_messages.showMessage(QStringLiteral("清除完毕"));
 }
 

@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -130,6 +131,10 @@ public:
     void drawFromBook();
     static constexpr int kLargestTest = 150;
 
+    // After a grading, until an answer changes or the test does: whether the row was answered
+    // right; nullopt otherwise.
+    std::optional<bool> gradedRight(int row) const;
+
     // "清除本次结果": every choice becomes a blank. The option buttons keep their checks until a
     // row is shown again.
     void resetAnswers();
@@ -150,6 +155,7 @@ private:
     MockTestObserver* m_observer = nullptr;
     std::vector<QuestionRecord> m_rows;
     int m_current = -1;
+    bool m_graded = false; // graded, and no answer changed since
     TestPane m_pane;
     QString m_status = QStringLiteral("准备测试......");
     int m_changeDepth = 0;

@@ -325,6 +325,7 @@ void TForm7::rowsChanged() {
 }
 
 void TForm7::displayChanged() {
+    m_model->marksChanged();
     renderDisplay();
 }
 

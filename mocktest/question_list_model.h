@@ -1,6 +1,8 @@
 #pragma once
 // The drawn test as a table model with the columns "序号" (sequence number) and "试题" (question);
-// the other cells of each row stay in the MockTest it reads. The window tells it of changes.
+// after a grading each number carries a mark, ✓ right (green) or ✗ wrong (red), that a screen
+// reader reads as 答对 or 答错. The other cells of each row stay in the MockTest it reads. The
+// window tells it of changes.
 
 #include "mocktest/mock_test.h"
 
@@ -25,6 +27,8 @@ public:
     // Around a change of the test's rows.
     void rowsAboutToChange() { beginResetModel(); }
     void rowsChanged() { endResetModel(); }
+    // The marks of a grading came or went.
+    void marksChanged();
 
 private:
     const MockTest& m_test;

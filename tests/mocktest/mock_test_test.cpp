@@ -281,6 +281,34 @@ TEST_F(TakingATest, AGradedTestGoesIntoTheBook) {
                            "共做对8道题"}));
 }
 
+// After a grading each row tells whether it was answered right, until an answer changes, the
+// answers are cleared or another test is drawn.
+TEST_F(TakingATest, TheMarksOfAGradingLastUntilTheAnswersChange) {
+    const auto marks = [this] {
+        QStringList all;
+        for (int row = 0; row < test.rowCount(); ++row) {
+            const std::optional<bool> right = test.gradedRight(row);
+            all << (right ? (*right ? "right" : "wrong") : "-");
+        }
+        return all;
+    };
+    const std::vector<std::function<void()>> undoing = {
+        [this] { answer(0, MockTest::C); },
+        [this] { test.resetAnswers(); },
+        [this] { draw(2); },
+    };
+    for (const auto& undo : undoing) {
+        draw(2);
+        EXPECT_EQ(marks(), (QStringList{"-", "-"}));
+        answer(0, MockTest::A);
+        answer(1, MockTest::B);
+        test.grade();
+        EXPECT_EQ(marks(), (QStringList{"right", "wrong"}));
+        undo();
+        EXPECT_EQ(marks(), (QStringList{"-", "-"}));
+    }
+}
+
 // "重做错题": a test of the book's questions, up to 150, taken and graded as any other; a
 // question answered right leaves the book. An empty book is said.
 TEST_F(TakingATest, RedoingTheBooksQuestions) {

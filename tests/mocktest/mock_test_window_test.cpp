@@ -334,6 +334,17 @@ TEST_F(MockTestWindow, DrawAnswerMoveShowTheAnswersAndGrade) {
     EXPECT_EQ(text("StaticText1"), u"本次测试共:10题;共做对:5题");
     EXPECT_EQ(choices(),
               (std::vector<std::string>{"B", "B", "A", "C", "A", "C", "A", "C", "A", "C"}));
+    // Graded, each number carries its mark, green or red, read as 答对 or 答错; an answer changed
+    // takes the marks away until the next grading.
+    EXPECT_EQ(column(0),
+              (QStringList{"1 ✗", "2 ✓", "3 ✓", "4 ✗", "5 ✓", "6 ✗", "7 ✓", "8 ✗", "9 ✓", "10 ✗"}));
+    const QAbstractItemModel* model = table()->model();
+    EXPECT_EQ(model->index(0, 0).data(Qt::AccessibleTextRole).toString(), u"1 答错");
+    EXPECT_EQ(model->index(1, 0).data(Qt::AccessibleTextRole).toString(), u"2 答对");
+    EXPECT_EQ(model->index(1, 0).data(Qt::ForegroundRole).value<QColor>(), QColor(0, 128, 0));
+    EXPECT_EQ(model->index(0, 0).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
+    pressOption(2);
+    EXPECT_EQ(column(0), (QStringList{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}));
     EXPECT_TRUE(watching.errors.isEmpty()) << watching.errors.join('\n').toStdString();
 }
 
