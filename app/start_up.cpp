@@ -136,9 +136,7 @@ bool StartUp::createWindows() {
             if (!m_bookWindow) {
                 m_bookWindow = std::make_unique<MistakeBookWindow>(book);
             }
-            m_bookWindow->show();
-            m_bookWindow->raise();
-            m_bookWindow->activateWindow();
+            m_bookWindow->showBook();
         };
         m_form4->setBookOpener(openBook);
         m_form7->setBookOpener(openBook);

@@ -168,6 +168,15 @@ MistakeBookWindow::MistakeBookWindow(BookSource book, QWidget* parent)
 
 MistakeBookWindow::~MistakeBookWindow() = default;
 
+void MistakeBookWindow::showBook() {
+    if (isVisible()) {
+        refresh();
+    }
+    show();
+    raise();
+    activateWindow();
+}
+
 void MistakeBookWindow::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     refresh();

@@ -33,6 +33,9 @@ public:
 
     void setDialogs(Dialogs dialogs) { m_dialogs = std::move(dialogs); }
 
+    // Shows the window in front with the book as it is now, also when it is shown already.
+    void showBook();
+
 protected:
     void showEvent(QShowEvent* event) override;
 

@@ -10,6 +10,7 @@
 #include "tests/support/recording_message_port.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -60,18 +61,36 @@ protected:
         return found;
     }
 
-    // In 单词复习: opens the second lesson's group (Down from the first), chooses a word and
-    // writes answer.
-    static void writeInReview(QWidget* review, const QString& answer) {
+    // In 单词复习: opens the group after the current one (Down in the group list), chooses its
+    // word at row and writes answer.
+    static void writeInReview(QWidget* review, const QString& answer, int row = 0) {
         child<QListWidget>(review, "ListBox2")->setFocus(Qt::TabFocusReason);
         press(review, Qt::Key_Down);
         press(review, Qt::Key_Return);
         child<QWidget>(review, "ListView1")->setFocus(Qt::TabFocusReason);
-        press(review, Qt::Key_Down);
+        for (int down = 0; down <= row; ++down) {
+            press(review, Qt::Key_Down);
+        }
+        write(review, answer);
+    }
+    static void write(QWidget* review, const QString& answer) {
         auto* field = child<QLineEdit>(review, "Edit1");
         field->setFocus(Qt::TabFocusReason);
         QTest::keyClicks(field, answer);
         press(review, Qt::Key_Return);
+    }
+    static void click(QWidget* window, const char* button) {
+        auto* pressed = child<QPushButton>(window, button);
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {},
+                          pressed->mapTo(window, pressed->rect().center()));
+    }
+    static QWidget* bookWindow() {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (widget->objectName() == QStringLiteral("MistakeBookWindow")) {
+                return widget;
+            }
+        }
+        return nullptr;
     }
 
     // In 模拟测试: draws a test of ten and answers A to every question, then grades it.
@@ -90,70 +109,108 @@ protected:
     RecordingMessagePort port;
 };
 
-TEST_F(LearnerBook, WhatWasMissedIsInTheBookAfterTheProgramEnds) {
-    QString word;
+// Two words missed and a test graded, the program ended and started again: 错词本 shows them;
+// 复习错词 makes the two words the dictation list, each written right three times leaves the
+// book; 重做错题 draws the missed questions.
+TEST_F(LearnerBook, WhatWasMissedIsKeptAcrossARestartAndReviewedUntilLearned) {
+    QStringList missed;
     {
         std::unique_ptr<StartUp> startUp = start();
         QWidget* review = open(*startUp, "TForm4");
-        writeInReview(review, QStringLiteral("not the word"));
-        word = child<QLineEdit>(review, "Edit3")->text();
+        for (int row = 0; row < 2; ++row) {
+            writeInReview(review, QStringLiteral("not the word"), row);
+            missed << child<QLineEdit>(review, "Edit3")->text();
+        }
         gradeAllA(open(*startUp, "TForm7"));
     }
     {
         MistakeBook book(bookPath());
         ASSERT_TRUE(book.isOpen()) << book.problem().toStdString();
-        ASSERT_EQ(book.words().size(), 1U);
-        EXPECT_EQ(QString::fromLatin1(book.words()[0].word), word);
-        EXPECT_EQ(book.words()[0].source, QStringLiteral("第2课 A Letter from Home"));
+        ASSERT_EQ(book.words().size(), 2U);
+        // Each word from the group after the last (Down in the group list).
+        EXPECT_EQ(book.words()[0].source, QStringLiteral("第3课 The Morning Market"));
+        EXPECT_EQ(book.words()[1].source, QStringLiteral("第2课 A Letter from Home"));
         EXPECT_FALSE(book.questions().empty()) << "no question of the graded test was missed";
     }
-    // Started again, 错词本 from the review window shows them.
     std::unique_ptr<StartUp> startUp = start();
     QWidget* review = open(*startUp, "TForm4");
-    auto* button = child<QPushButton>(review, "bookButton");
-    ASSERT_TRUE(button->isVisible());
-    QTest::mouseClick(review->windowHandle(), Qt::LeftButton, {},
-                      button->mapTo(review, button->rect().center()));
-    QWidget* bookWindow = nullptr;
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (widget->objectName() == QStringLiteral("MistakeBookWindow")) {
-            bookWindow = widget;
-        }
-    }
-    ASSERT_NE(bookWindow, nullptr);
-    EXPECT_TRUE(bookWindow->isVisible());
-    EXPECT_EQ(child<QTableView>(bookWindow, "words")->model()->index(0, 0).data().toString(), word);
-    EXPECT_GT(child<QTableView>(bookWindow, "questions")->model()->rowCount(), 0);
+    ASSERT_TRUE(child<QPushButton>(review, "bookButton")->isVisible());
+    click(review, "bookButton");
+    QWidget* book = bookWindow();
+    ASSERT_NE(book, nullptr);
+    EXPECT_TRUE(book->isVisible());
+    const QAbstractItemModel* words = child<QTableView>(book, "words")->model();
+    ASSERT_EQ(words->rowCount(), 2);
+    EXPECT_EQ(
+        (QStringList{words->index(1, 0).data().toString(), words->index(0, 0).data().toString()}),
+        missed);
+    const int questions = child<QTableView>(book, "questions")->model()->rowCount();
+    EXPECT_GT(questions, 0);
 
-    // 复习错词 makes the book's words the dictation list; 重做错题 draws the book's questions.
-    auto* review2 = child<QPushButton>(review, "reviewBookButton");
-    QTest::mouseClick(review->windowHandle(), Qt::LeftButton, {},
-                      review2->mapTo(review, review2->rect().center()));
-    EXPECT_EQ(child<QTableView>(review, "ListView1")->model()->rowCount(), 1);
-    EXPECT_EQ(child<QLineEdit>(review, "Edit2")->text(), QStringLiteral("1"));
+    click(review, "reviewBookButton");
+    EXPECT_EQ(child<QTableView>(review, "ListView1")->model()->rowCount(), 2);
+    EXPECT_EQ(child<QLineEdit>(review, "Edit2")->text(), QStringLiteral("2"));
+    child<QWidget>(review, "ListView1")->setFocus(Qt::TabFocusReason);
+    press(review, Qt::Key_Down);
+    for (int right = 0; right < 6; ++right) { // each right answer asks the next, round again
+        write(review, child<QLineEdit>(review, "Edit3")->text());
+    }
+    EXPECT_EQ(child<QLabel>(review, "scoreLabel")->text(), QStringLiteral("本次：对 6 错 0"));
+    click(review, "bookButton");
+    EXPECT_EQ(words->rowCount(), 0) << "words written right three times stayed in the book";
+
     QWidget* test = open(*startUp, "TForm7");
-    auto* redo = child<QPushButton>(test, "redoButton");
-    QTest::mouseClick(test->windowHandle(), Qt::LeftButton, {},
-                      redo->mapTo(test, redo->rect().center()));
-    EXPECT_EQ(child<QTableView>(test, "ListView1")->model()->rowCount(),
-              child<QTableView>(bookWindow, "questions")->model()->rowCount());
+    click(test, "redoButton");
+    EXPECT_EQ(child<QTableView>(test, "ListView1")->model()->rowCount(), questions);
     EXPECT_TRUE(port.errors.isEmpty()) << port.errors.join('\n').toStdString();
 }
 
-TEST_F(LearnerBook, ABookAnotherQuorvellaKeepsIsSaidOnceAndTheWindowsGoOn) {
-    MistakeBook other(bookPath());
-    ASSERT_TRUE(other.isOpen());
-    std::unique_ptr<StartUp> startUp = start();
-    QWidget* review = open(*startUp, "TForm4");
-    writeInReview(review, QStringLiteral("wrong"));
-    writeInReview(review, QStringLiteral("wrong again"));
-    const QString said = QStringLiteral("错词本正由另一个 quorvella 使用，本次不记录错题。");
-    EXPECT_EQ(port.messages.count(said), 1) << port.messages.join('\n').toStdString();
-    EXPECT_EQ(child<QLabel>(review, "StaticText4")->text(),
-              QStringLiteral("输入错误，请重新输入："));
-    gradeAllA(open(*startUp, "TForm7"));
-    EXPECT_EQ(port.messages.count(said), 1);
-    EXPECT_TRUE(other.words().empty());
+// A book that cannot be used as it is, through the program: another quorvella keeps it (nothing
+// is recorded), or the file is damaged (kept aside and a fresh book started). Either is said
+// once, and the windows go on.
+TEST_F(LearnerBook, ATroubledBookIsSaidOnceAndTheWindowsGoOn) {
+    struct Case {
+        const char* name;
+        bool kept;    // another quorvella keeps the book
+        QString said; // how the box begins
+        int recorded; // the words in the book afterwards
+    };
+    const Case cases[] = {
+        {"kept by another", true,
+         QStringLiteral("错词本正由另一个 quorvella 使用，本次不记录错题。"), 0},
+        {"damaged", false, QStringLiteral("错词本已损坏，已另存为"), 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(folder.filePath(QStringLiteral("data"))).removeRecursively();
+        port.messages.clear();
+        std::unique_ptr<MistakeBook> other;
+        if (c.kept) {
+            other = std::make_unique<MistakeBook>(bookPath());
+            ASSERT_TRUE(other->isOpen());
+        } else {
+            ASSERT_TRUE(QDir().mkpath(folder.filePath(QStringLiteral("data"))));
+            QFile damaged(bookPath());
+            ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+            damaged.write(QByteArray(4096, '\x5a'));
+        }
+        {
+            std::unique_ptr<StartUp> startUp = start();
+            QWidget* review = open(*startUp, "TForm4");
+            writeInReview(review, QStringLiteral("wrong"));
+            writeInReview(review, QStringLiteral("wrong again"));
+            EXPECT_EQ(child<QLabel>(review, "StaticText4")->text(),
+                      QStringLiteral("输入错误，请重新输入："));
+            gradeAllA(open(*startUp, "TForm7"));
+            const auto said = std::count_if(port.messages.begin(), port.messages.end(),
+                                            [&](const QString& m) { return m.startsWith(c.said); });
+            EXPECT_EQ(said, 1) << port.messages.join('\n').toStdString();
+            EXPECT_TRUE(port.errors.isEmpty()) << port.errors.join('\n').toStdString();
+        }
+        other.reset();
+        MistakeBook book(bookPath());
+        EXPECT_EQ(int(book.words().size()), c.recorded);
+    }
 }
 
 } // namespace
