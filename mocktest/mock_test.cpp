@@ -181,18 +181,9 @@ std::optional<bool> MockTest::gradedRight(int row) const {
 }
 
 void MockTest::drawFromBook() {
-    MistakeBook* book = m_book ? m_book() : nullptr;
-    if (book == nullptr) {
-        return;
-    }
-    const std::vector<MissedQuestion> questions = book->questions();
-    if (const QString problem = book->takeNewProblem(); !problem.isEmpty()) {
-        m_messages.showMessage(problem);
-    }
+    const std::vector<MissedQuestion> questions = entriesToReview(
+        m_book, m_messages, &MistakeBook::questions, QStringLiteral("错词本中没有试题"));
     if (questions.empty()) {
-        if (book->isOpen()) {
-            m_messages.showMessage(QStringLiteral("错词本中没有试题"));
-        }
         return;
     }
     {
@@ -216,9 +207,7 @@ void MockTest::record() {
         graded.push_back({QByteArray::fromStdString(bankLine(row)), row.answer == row.choice});
     }
     book->recordGrading(graded, QDateTime::currentDateTime());
-    if (const QString problem = book->takeNewProblem(); !problem.isEmpty()) {
-        m_messages.showMessage(problem);
-    }
+    tellNewProblem(*book, m_messages);
 }
 
 void MockTest::resetAnswers() {

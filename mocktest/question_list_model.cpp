@@ -22,31 +22,26 @@ QVariant QuestionListModel::data(const QModelIndex& index, int role) const {
         return {};
     }
     const QuestionRecord& record = m_test.rows()[std::size_t(index.row())];
+    if (index.column() == QuestionColumn) {
+        return role == Qt::DisplayRole || role == Qt::AccessibleTextRole
+                   ? QVariant(decodeGbk(record.question))
+                   : QVariant();
+    }
     // After a grading the number carries a mark: right or wrong.
-    const std::optional<bool> right =
-        index.column() == NumberColumn ? m_test.gradedRight(index.row()) : std::nullopt;
+    const std::optional<bool> right = m_test.gradedRight(index.row());
+    const auto numbered = [&](const char16_t* rightMark, const char16_t* wrongMark) {
+        return right ? QStringLiteral("%1 %2")
+                           .arg(record.number)
+                           .arg(QString::fromUtf16(*right ? rightMark : wrongMark))
+                     : QString::number(record.number);
+    };
     switch (role) {
     case Qt::DisplayRole:
-        if (index.column() == QuestionColumn) {
-            return decodeGbk(record.question);
-        }
-        return right ? QStringLiteral("%1 %2")
-                           .arg(record.number)
-                           .arg(*right ? QStringLiteral("✓") : QStringLiteral("✗"))
-                     : QString::number(record.number);
+        return numbered(u"✓", u"✗");
     case Qt::AccessibleTextRole:
-        if (index.column() == QuestionColumn) {
-            return decodeGbk(record.question);
-        }
-        return right ? QStringLiteral("%1 %2")
-                           .arg(record.number)
-                           .arg(*right ? QStringLiteral("答对") : QStringLiteral("答错"))
-                     : QString::number(record.number);
+        return numbered(u"答对", u"答错");
     case Qt::ForegroundRole:
-        if (right) {
-            return QColor(*right ? QColor(0, 128, 0) : QColor(Qt::red));
-        }
-        return {};
+        return right ? QVariant(*right ? QColor(0, 128, 0) : QColor(Qt::red)) : QVariant();
     default:
         return {};
     }

@@ -119,6 +119,12 @@ void MistakeBook::close() {
     m_lock.reset();
 }
 
+void tellNewProblem(MistakeBook& book, MessagePort& messages) {
+    if (const QString problem = book.takeNewProblem(); !problem.isEmpty()) {
+        messages.showMessage(problem);
+    }
+}
+
 QString MistakeBook::takeNewProblem() {
     if (m_problem.isEmpty() || m_problem == m_problemTaken) {
         return {};

@@ -3,6 +3,8 @@
 // wrong in dictation and the mock test questions missed, in one SQLite database, each record
 // committed as it is made. Asking the learner and showing the book are left to the windows.
 
+#include "core/message_port.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
@@ -105,5 +107,26 @@ private:
 // The learner's book as the study windows reach it: opened when it is first needed; nullptr where
 // no book is kept (tests of other things).
 using BookSource = std::function<MistakeBook*()>;
+
+// Tells the learner the book's trouble through messages, once (MistakeBook::takeNewProblem).
+void tellNewProblem(MistakeBook& book, MessagePort& messages);
+
+// What a review takes from the book of source (read: its words or its questions), the book's
+// trouble told once and the learner told none when it holds nothing; empty without a book.
+template <typename Entry>
+std::vector<Entry> entriesToReview(const BookSource& source, MessagePort& messages,
+                                   std::vector<Entry> (MistakeBook::*read)() const,
+                                   const QString& none) {
+    MistakeBook* book = source ? source() : nullptr;
+    if (book == nullptr) {
+        return {};
+    }
+    std::vector<Entry> entries = (book->*read)();
+    tellNewProblem(*book, messages);
+    if (entries.empty() && book->isOpen()) {
+        messages.showMessage(none);
+    }
+    return entries;
+}
 
 } // namespace quorvella

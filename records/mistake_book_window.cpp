@@ -182,9 +182,14 @@ void MistakeBookWindow::showEvent(QShowEvent* event) {
     refresh();
 }
 
-void MistakeBookWindow::tellProblem(MistakeBook& book) {
-    if (const QString problem = book.takeNewProblem(); !problem.isEmpty()) {
-        applicationMessages().showMessage(problem);
+// Asks question, and when the learner agrees changes the book and shows it again.
+void MistakeBookWindow::changeAfterAsking(const QString& question,
+                                          const std::function<void(MistakeBook&)>& change) {
+    MistakeBook* book = m_book();
+    if (m_dialogs.confirm(question)) {
+        change(*book);
+        tellNewProblem(*book, applicationMessages());
+        refresh();
     }
 }
 
@@ -221,56 +226,43 @@ void MistakeBookWindow::refresh() {
         button->setEnabled(open);
     }
     if (book != nullptr) {
-        tellProblem(*book);
+        tellNewProblem(*book, applicationMessages());
     }
 }
 
 void MistakeBookWindow::removeWord() {
     const int row = selectedRow(*m_words);
-    MistakeBook* book = m_book();
     if (row < 0) {
         applicationMessages().showMessage(QStringLiteral("请先在错词中选定要删除的单词"));
         return;
     }
     const QByteArray word = m_wordsModel->key(row);
-    if (m_dialogs.confirm(QStringLiteral("确定从错词本中删去“%1”吗？").arg(fromCourse(word)))) {
-        book->removeWord(word);
-        tellProblem(*book);
-        refresh();
-    }
+    changeAfterAsking(QStringLiteral("确定从错词本中删去“%1”吗？").arg(fromCourse(word)),
+                      [&word](MistakeBook& book) { book.removeWord(word); });
 }
 
 void MistakeBookWindow::removeAllWords() {
-    MistakeBook* book = m_book();
-    if (m_wordsModel->rowCount() > 0 &&
-        m_dialogs.confirm(QStringLiteral("确定删去错词本中的全部单词吗？"))) {
-        book->removeAllWords();
-        tellProblem(*book);
-        refresh();
+    if (m_wordsModel->rowCount() > 0) {
+        changeAfterAsking(QStringLiteral("确定删去错词本中的全部单词吗？"),
+                          [](MistakeBook& book) { book.removeAllWords(); });
     }
 }
 
 void MistakeBookWindow::removeQuestion() {
     const int row = selectedRow(*m_questions);
-    MistakeBook* book = m_book();
     if (row < 0) {
         applicationMessages().showMessage(QStringLiteral("请先在错题中选定要删除的试题"));
         return;
     }
-    if (m_dialogs.confirm(QStringLiteral("确定从错词本中删去这道题吗？"))) {
-        book->removeQuestion(m_questionsModel->key(row));
-        tellProblem(*book);
-        refresh();
-    }
+    const QByteArray line = m_questionsModel->key(row);
+    changeAfterAsking(QStringLiteral("确定从错词本中删去这道题吗？"),
+                      [&line](MistakeBook& book) { book.removeQuestion(line); });
 }
 
 void MistakeBookWindow::removeAllQuestions() {
-    MistakeBook* book = m_book();
-    if (m_questionsModel->rowCount() > 0 &&
-        m_dialogs.confirm(QStringLiteral("确定删去错词本中的全部试题吗？"))) {
-        book->removeAllQuestions();
-        tellProblem(*book);
-        refresh();
+    if (m_questionsModel->rowCount() > 0) {
+        changeAfterAsking(QStringLiteral("确定删去错词本中的全部试题吗？"),
+                          [](MistakeBook& book) { book.removeAllQuestions(); });
     }
 }
 

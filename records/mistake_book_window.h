@@ -46,8 +46,8 @@ private:
     void removeQuestion();
     void removeAllQuestions();
     void exportWords();
-    // Tells the learner what went wrong with the book, once.
-    void tellProblem(MistakeBook& book);
+    void changeAfterAsking(const QString& question,
+                           const std::function<void(MistakeBook&)>& change);
 
     BookSource m_book;
     Dialogs m_dialogs;

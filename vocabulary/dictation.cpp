@@ -98,21 +98,11 @@ Dictation::Checked Dictation::check(const std::string& answer,
 }
 
 void Dictation::reviewBook() {
-    MistakeBook* book = m_book ? m_book() : nullptr;
-    if (book == nullptr) {
-        return;
+    const std::vector<MissedWord> words = entriesToReview(m_book, m_messages, &MistakeBook::words,
+                                                          QStringLiteral("错词本中没有单词"));
+    if (!words.empty()) {
+        groups().listBookWords(words);
     }
-    const std::vector<MissedWord> words = book->words();
-    if (const QString problem = book->takeNewProblem(); !problem.isEmpty()) {
-        m_messages.showMessage(problem);
-    }
-    if (words.empty()) {
-        if (book->isOpen()) {
-            m_messages.showMessage(QStringLiteral("错词本中没有单词"));
-        }
-        return;
-    }
-    groups().listBookWords(words);
 }
 
 void Dictation::record(Checked checked, const std::string& word) {
@@ -133,9 +123,7 @@ void Dictation::record(Checked checked, const std::string& word) {
                                 {}},
                                QDateTime::currentDateTime());
     }
-    if (const QString problem = book->takeNewProblem(); !problem.isEmpty()) {
-        m_messages.showMessage(problem);
-    }
+    tellNewProblem(*book, m_messages);
 }
 
 Dictation::Score Dictation::score() const {
