@@ -6,6 +6,7 @@
 
 #include "app/start_up.h"
 #include "core/message_port.h"
+#include "core/process_end.h"
 #include "vocabulary/word_widgets.h"
 
 #include <QAbstractButton>
@@ -127,5 +128,5 @@ void walk(StartUp& startUp) {
 
 int main(int argc, char** argv) {
     const int code = quorvella::runQuorvella(argc, argv, quorvella::walk);
-    return code == 0 && quorvella::g_faults == 0 ? 0 : 3;
+    quorvella::endProcess(code == 0 && quorvella::g_faults == 0 ? 0 : 3); // as the program ends
 }

@@ -1,6 +1,7 @@
 // The main of test programs that need Qt's event loop and widgets (offscreen), with Qt's own texts
-// in Chinese as the program has them.
+// in Chinese as the program has them. They end as the program does (core/process_end.h).
 
+#include "core/process_end.h"
 #include "core/qt_translations.h"
 
 #include <QApplication>
@@ -11,5 +12,5 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     quorvella::installChineseQtTexts();
     testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    quorvella::endProcess(RUN_ALL_TESTS());
 }
