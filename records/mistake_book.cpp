@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QSaveFile>
 #include <QStandardPaths>
 #include <sqlite3.h>
 
@@ -35,7 +36,6 @@ public:
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
 
-    bool ok() const { return m_ok; }
     Statement& bind(int at, const QByteArray& bytes) {
         m_ok = m_ok && sqlite3_bind_blob(m_statement, at, bytes.constData(), int(bytes.size()),
                                          SQLITE_TRANSIENT) == SQLITE_OK;
@@ -354,6 +354,16 @@ std::vector<MissedQuestion> MistakeBook::questions() const {
         questions.push_back({rows.bytes(0), int(rows.number(1)), fromSeconds(rows.number(2))});
     }
     return questions;
+}
+
+QString MistakeBook::saveWordsCsv(const QString& path) const {
+    QSaveFile file(path);
+    const QByteArray csv = wordsCsv();
+    if (!file.open(QIODevice::WriteOnly) || file.write(csv) != csv.size() || !file.commit()) {
+        return QStringLiteral("无法保存文件 %1：%2")
+            .arg(QDir::toNativeSeparators(path), file.errorString());
+    }
+    return {};
 }
 
 QByteArray MistakeBook::wordsCsv() const {

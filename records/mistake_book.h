@@ -89,6 +89,8 @@ public:
     // The words as CSV for a flashcard program: UTF-8, a header line "word,phonetic,meaning,
     // misses,last missed", fields quoted where they must be, lines ending CR LF.
     QByteArray wordsCsv() const;
+    // Saves wordsCsv() to path, whole or not at all; the reason it could not, or empty.
+    QString saveWordsCsv(const QString& path) const;
 
 private:
     bool open(const QString& path);

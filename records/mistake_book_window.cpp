@@ -15,7 +15,6 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QSplitter>
 #include <QStandardPaths>
 #include <QTableView>
@@ -266,7 +265,7 @@ void MistakeBookWindow::removeAllQuestions() {
     }
 }
 
-// The words as CSV through the standard save dialog, written whole or not at all.
+// The words as CSV through the standard save dialog.
 void MistakeBookWindow::exportWords() {
     MistakeBook* book = m_book();
     const QString suggested = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) +
@@ -275,12 +274,8 @@ void MistakeBookWindow::exportWords() {
     if (!path) {
         return;
     }
-    QSaveFile file(*path);
-    const QByteArray csv = book->wordsCsv();
-    if (!file.open(QIODevice::WriteOnly) || file.write(csv) != csv.size() || !file.commit()) {
-        applicationMessages().showError(
-            QStringLiteral("无法保存文件 %1：%2")
-                .arg(QDir::toNativeSeparators(*path), file.errorString()));
+    if (const QString failure = book->saveWordsCsv(*path); !failure.isEmpty()) {
+        applicationMessages().showError(failure);
         return;
     }
     applicationMessages().showMessage(QStringLiteral("已将 %1 个错词导出到 %2")

@@ -311,15 +311,25 @@ TEST_F(MistakeBookTest, AnswersRecordedBeforeAKillAreKept) {
             _exit(0);
         }
         ::close(pipe[1]);
-        usleep(std::uniform_int_distribution<useconds_t>(20'000, 300'000)(random));
+        // Killed once it has reported a random number of answers: it goes on writing the next
+        // meanwhile, so the kill lands wherever that one is.
+        const int before = std::uniform_int_distribution<int>(1, 900)(random);
+        int n = 0;
+        int last = -1;
+        const auto readReport = [&] {
+            if (::read(pipe[0], &n, sizeof n) != sizeof n) {
+                return false;
+            }
+            last = n;
+            ++reported;
+            return true;
+        };
+        for (int i = 0; i < before && readReport(); ++i) {
+        }
         ::kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
-        int n = 0;
-        int last = -1;
-        while (::read(pipe[0], &n, sizeof n) == sizeof n) {
-            last = n;
-            ++reported;
+        while (readReport()) {
         }
         ::close(pipe[0]);
 
