@@ -81,9 +81,13 @@ start_pulseaudio() {
         setsid pulseaudio --system=false --daemonize=no --exit-idle-time=-1 --use-pid-file=no -n \
         --load="module-native-protocol-unix socket=$dir/native auth-anonymous=1" \
         --load="module-null-sink sink_name=quorvella_test rate=48000" \
+        --load="module-null-sink sink_name=quorvella_mic rate=16000 channels=1" \
+        --load="module-remap-source master=quorvella_mic.monitor source_name=quorvella_microphone channels=1" \
         >"$dir/log" 2>&1 &
     sound_pids+=($!)
-    if wait_for_sound_server "$dir/native" "$!"; then
+    if wait_for_sound_server "$dir/native" "$!" &&
+        PULSE_SERVER="unix:$dir/native" pactl set-default-sink quorvella_test &&
+        PULSE_SERVER="unix:$dir/native" pactl set-default-source quorvella_microphone; then
         printf -v "$1" '%s' "unix:$dir/native"
     else
         echo "PulseAudio did not start: the audio tests skip on it. Its log:" >&2
@@ -111,7 +115,12 @@ start_pipewire() {
     if wait_for_sound_server "$dir/pulse/native" "$!" &&
         PULSE_SERVER="unix:$dir/pulse/native" pactl load-module module-null-sink \
             sink_name=quorvella_test rate=48000 >/dev/null &&
-        PULSE_SERVER="unix:$dir/pulse/native" pactl set-default-sink quorvella_test; then
+        PULSE_SERVER="unix:$dir/pulse/native" pactl set-default-sink quorvella_test &&
+        PULSE_SERVER="unix:$dir/pulse/native" pactl load-module module-null-sink \
+            sink_name=quorvella_mic rate=16000 channels=1 >/dev/null &&
+        PULSE_SERVER="unix:$dir/pulse/native" pactl load-module module-remap-source \
+            master=quorvella_mic.monitor source_name=quorvella_microphone channels=1 >/dev/null &&
+        PULSE_SERVER="unix:$dir/pulse/native" pactl set-default-source quorvella_microphone; then
         printf -v "$1" '%s' "unix:$dir/pulse/native"
     else
         echo "PipeWire did not start: the audio tests skip on it. Its log:" >&2
@@ -122,7 +131,9 @@ start_pipewire() {
 # The audio tests record the sink's monitor, so each server plays for one test at a time. They run
 # on PulseAudio and on PipeWire, each with two servers that share the tests between them about
 # evenly: the words recorded at low latency and two long tests on one, the rest on the other. The
-# four run at once, after the other tests, with nothing else playing.
+# four run at once, after the other tests, with nothing else playing. Each server also has a
+# microphone: what is played into the sink quorvella_mic is recorded from the default source, its
+# monitor (remapped, since Qt lists no monitor as an input).
 start_pulseaudio pulseaudio_first
 start_pulseaudio pulseaudio_rest
 start_pipewire pipewire_first

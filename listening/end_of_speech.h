@@ -20,7 +20,7 @@ public:
     // Speech starts after this much of it, so that a click is no word, and ends after this much
     // quiet, so that the pause inside a word ("f-ootball") does not end it.
     static constexpr int kStartMs = 60;
-    static constexpr int kEndQuietMs = 400;
+    static constexpr int kEndQuietMs = 250;
     // The longest a recording runs; with no speech by then, nothing was heard.
     static constexpr int kLongestMs = 3000;
 
@@ -37,6 +37,8 @@ public:
     // its first loud frame to the end of its last.
     std::size_t speechStart() const { return m_speechStart; }
     std::size_t speechEnd() const { return m_speechEnd; }
+    // While speaking: how long it has been quiet since the last loud frame, in milliseconds.
+    int quietMs() const { return int(m_quietRun) * 1000 / (kRate / kFrameSamples); }
 
 private:
     void takeFrame(double level);

@@ -6,6 +6,8 @@
 // when, is left to the feeder.
 
 #include <QtGlobal>
+#include <cstdint>
+#include <vector>
 
 namespace quorvella {
 
@@ -43,5 +45,37 @@ public:
 using OpenAudioDevice = AudioDevice* (*)(int sampleRate);
 inline constexpr char kAudioModuleFile[] = "libquorvella_audio.so";
 inline constexpr char kOpenAudioDeviceFunction[] = "quorvellaOpenAudioDevice";
+
+// The default sound input, recording 16-bit mono frames at kRate into memory. Every call is made
+// on the GUI thread, which the recording needs running to go on.
+class Microphone {
+public:
+    static constexpr int kRate = 16000;
+
+    virtual ~Microphone() = default;
+    // Starts a new recording; false when the input cannot be opened (none, or refused).
+    virtual bool start() = 0;
+    // Appends what was recorded since the last call to samples; false when the recording has
+    // stopped on its own (the input went away, or refused).
+    virtual bool take(std::vector<std::int16_t>& samples) = 0;
+    virtual void stop() = 0;
+};
+// The audio module's microphone: nullptr when the machine has no sound input.
+using OpenMicrophone = Microphone* (*)();
+inline constexpr char kOpenMicrophoneFunction[] = "quorvellaOpenMicrophone";
+
+// Plays a clip of 16-bit mono frames on the default output, from the GUI thread.
+class ClipPlayer {
+public:
+    virtual ~ClipPlayer() = default;
+    // Plays samples from their start, cutting off a clip still playing; false when the output
+    // cannot be opened.
+    virtual bool play(const std::vector<std::int16_t>& samples, int rate) = 0;
+    virtual void stop() = 0;
+    virtual bool playing() const = 0;
+};
+// The audio module's clip player: nullptr when the machine has no sound output.
+using OpenClipPlayer = ClipPlayer* (*)();
+inline constexpr char kOpenClipPlayerFunction[] = "quorvellaOpenClipPlayer";
 
 } // namespace quorvella

@@ -6,6 +6,8 @@
 #include <QAudioDevice>
 #include <QAudioFormat>
 #include <QAudioSink>
+#include <QAudioSource>
+#include <QBuffer>
 #include <QIODevice>
 #include <QMediaDevices>
 #include <memory>
@@ -13,6 +15,8 @@
 namespace {
 
 using quorvella::AudioDevice;
+using quorvella::ClipPlayer;
+using quorvella::Microphone;
 
 // Two sinks: the stream being played, and a spare stream opened ahead and kept corked. The spare
 // keeps a stream of ours on the server at all times, so that the server keeps its latency low
@@ -159,7 +163,110 @@ private:
     bool m_spareTried = false;
 };
 
+QAudioFormat monoFormat(int rate) {
+    QAudioFormat format;
+    format.setSampleRate(rate);
+    format.setChannelCount(1);
+    format.setSampleFormat(QAudioFormat::Int16);
+    return format;
+}
+
+// The default input, read in pull mode: what the source has is taken when asked for. The server
+// converts to 16 kHz mono where the input records otherwise.
+class QtMicrophone final : public Microphone {
+public:
+    explicit QtMicrophone(QAudioDevice device) : m_device(std::move(device)) {}
+
+    bool start() override {
+        stop();
+        m_source = std::make_unique<QAudioSource>(m_device, monoFormat(kRate));
+        // Small periods, so that the end of the learner's word is seen soon after it ends.
+        m_source->setBufferSize(kRate * 2 / 10);
+        m_stream = m_source->start();
+        if (m_stream == nullptr || m_source->error() != QAudio::NoError) {
+            stop();
+            return false;
+        }
+        return true;
+    }
+    bool take(std::vector<std::int16_t>& samples) override {
+        if (m_stream == nullptr) {
+            return false;
+        }
+        const QByteArray bytes = m_stream->readAll();
+        const std::size_t count = std::size_t(bytes.size()) / sizeof(std::int16_t);
+        const auto* data = reinterpret_cast<const std::int16_t*>(bytes.constData());
+        samples.insert(samples.end(), data, data + count);
+        return m_source->state() != QAudio::StoppedState && m_source->error() == QAudio::NoError;
+    }
+    void stop() override {
+        if (m_source) {
+            m_source->stop();
+        }
+        m_stream = nullptr;
+        m_source.reset();
+    }
+
+private:
+    QAudioDevice m_device;
+    std::unique_ptr<QAudioSource> m_source;
+    QIODevice* m_stream = nullptr; // the source's, deleted by it
+};
+
+// A clip played from memory in pull mode.
+class QtClipPlayer final : public ClipPlayer {
+public:
+    explicit QtClipPlayer(QAudioDevice device) : m_device(std::move(device)) {}
+
+    bool play(const std::vector<std::int16_t>& samples, int rate) override {
+        stop();
+        m_bytes = QByteArray(reinterpret_cast<const char*>(samples.data()),
+                             qsizetype(samples.size() * sizeof(std::int16_t)));
+        m_buffer.setData(m_bytes);
+        m_buffer.open(QIODevice::ReadOnly);
+        m_sink = std::make_unique<QAudioSink>(m_device, monoFormat(rate));
+        QObject::connect(m_sink.get(), &QAudioSink::stateChanged, m_sink.get(),
+                         [this](QAudio::State state) {
+                             if (state == QAudio::IdleState) {
+                                 m_sink->stop(); // played to its end
+                             }
+                         });
+        m_sink->start(&m_buffer);
+        return m_sink->error() == QAudio::NoError && m_sink->state() != QAudio::StoppedState;
+    }
+    void stop() override {
+        if (m_sink) {
+            m_sink->stop();
+            m_sink.reset();
+        }
+        m_buffer.close();
+    }
+    bool playing() const override { return m_sink && m_sink->state() != QAudio::StoppedState; }
+
+private:
+    QAudioDevice m_device;
+    QByteArray m_bytes;
+    QBuffer m_buffer;
+    std::unique_ptr<QAudioSink> m_sink;
+};
+
 } // namespace
+
+extern "C" Q_DECL_EXPORT Microphone* quorvellaOpenMicrophone() {
+    QAudioDevice device = QMediaDevices::defaultAudioInput();
+    if (device.isNull()) {
+        return nullptr;
+    }
+    return new QtMicrophone(std::move(device));
+}
+
+extern "C" Q_DECL_EXPORT ClipPlayer* quorvellaOpenClipPlayer() {
+    QAudioDevice device = QMediaDevices::defaultAudioOutput();
+    if (device.isNull()) {
+        return nullptr;
+    }
+    return new QtClipPlayer(std::move(device));
+}
 
 extern "C" Q_DECL_EXPORT AudioDevice* quorvellaOpenAudioDevice(int sampleRate) {
     if (QMediaDevices::audioOutputs().isEmpty()) {

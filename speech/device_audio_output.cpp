@@ -1,6 +1,7 @@
 #include "speech/device_audio_output.h"
 
 #include "core/data_folder.h"
+#include "speech/audio_module_loader.h"
 #include "speech/stream_feeder.h"
 
 #include <QElapsedTimer>
@@ -17,23 +18,10 @@ namespace {
 constexpr int kTickMs = 10;
 constexpr int kAwaitingTickMs = 2;
 
-// The audio module's opening function, from the library beside the executable, loaded once; it
-// stays loaded for the rest of the run. nullptr, said once on stderr, when it cannot be loaded.
+// The audio module's opening function, looked up once.
 OpenAudioDevice audioModule() {
-    static const OpenAudioDevice open = []() -> OpenAudioDevice {
-        const QByteArray path =
-            (applicationFolder() + QLatin1String(kAudioModuleFile)).toLocal8Bit();
-        void* module = dlopen(path.constData(), RTLD_NOW | RTLD_LOCAL);
-        void* function = module != nullptr ? dlsym(module, kOpenAudioDeviceFunction) : nullptr;
-        if (function == nullptr) {
-            std::fprintf(stderr,
-                         "quorvella: the audio module %s cannot be loaded (%s); speech is "
-                         "not heard\n",
-                         path.constData(), dlerror());
-            return nullptr;
-        }
-        return reinterpret_cast<OpenAudioDevice>(function);
-    }();
+    static const auto open =
+        reinterpret_cast<OpenAudioDevice>(audioModuleFunction(kOpenAudioDeviceFunction));
     return open;
 }
 

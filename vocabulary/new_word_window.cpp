@@ -45,8 +45,9 @@ TForm3::TForm3(const SpeechEngineFactory& makeEngine, DataFolder folder, QWidget
     setPanels(buildMainArea(), buildSidePanel());
     // The reread button and the count follow the move buttons on their row; the search, the
     // automatic reading at the foot of the window.
-    orderTabStops(
-        {Image1, Edit2, Edit1, Button2, SpinEdit1, CheckBox1, Button10, Button11, Button12});
+    orderTabStops({Image1, Edit2, m_readAfterMe->readButton(), m_readAfterMe->cancelButton(),
+                   m_readAfterMe->voiceButton(), m_readAfterMe->attemptButton(), Edit1, Button2,
+                   SpinEdit1, CheckBox1, Button10, Button11, Button12});
 
     // A status bar of two panels, 200 pixels each, which nothing writes to.
     for (int panel = 0; panel < 2; ++panel) {
@@ -105,6 +106,7 @@ QWidget* TForm3::buildMainArea() {
     layout->addWidget(wordListBox(), 3);
     Image1 = makeRereadButton(QStringLiteral("Image1"), area);
     layout->addLayout(makeMoveRow(Image1));
+    layout->addWidget(m_readAfterMe);
     layout->addWidget(m_wordPanel, 2);
     layout->addWidget(buildDetails(area), 2);
     layout->addWidget(buildAutomaticReading(area));

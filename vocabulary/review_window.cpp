@@ -65,8 +65,9 @@ TForm4::TForm4(const SpeechEngineFactory& makeEngine, DataFolder folder, QWidget
     setPanels(buildMainArea(), buildSidePanel());
     // The count after the move buttons; then the dictation: the answer, its check, the word
     // again; closing; the choices of what is shown.
-    orderTabStops(
-        {Edit2, Edit1, Button2, Image1, Button10, CheckBox1, CheckBox2, CheckBox3, CheckBox4});
+    orderTabStops({Edit2, Edit1, Button2, Image1, Button10, m_readAfterMe->readButton(),
+                   m_readAfterMe->cancelButton(), m_readAfterMe->voiceButton(),
+                   m_readAfterMe->attemptButton(), CheckBox1, CheckBox2, CheckBox3, CheckBox4});
     statusBar(); // without panels; nothing writes to it
 
     connectShown(Button2, &QPushButton::clicked, &TForm4::Button2Click);
@@ -184,6 +185,8 @@ QWidget* TForm4::buildAnswerPanel(QWidget* parent) {
     answerRow->addWidget(Button10);
     answerRow->addWidget(Image1);
     layout->addLayout(answerRow);
+    // 跟读 offers the word last written right.
+    layout->addWidget(m_readAfterMe);
 
     Edit3 = new QLineEdit(panel);
     Edit3->setObjectName(QStringLiteral("Edit3"));
@@ -195,8 +198,19 @@ QWidget* TForm4::buildAnswerPanel(QWidget* parent) {
 }
 
 void TForm4::Button2Click() {
-    m_dictation.check(encodeGbk(Edit1->text()), [this] { Edit1->clear(); });
+    const int row = m_dictation.words().selected();
+    const Dictation::Checked checked =
+        m_dictation.check(encodeGbk(Edit1->text()), [this] { Edit1->clear(); });
+    if (checked == Dictation::Checked::Right) {
+        m_rightWord = wordToSayAt(row);
+    } else if (checked == Dictation::Checked::Wrong) {
+        m_rightWord.reset();
+    }
     Edit1->setFocus();
+}
+
+std::optional<ReadAfterMePanel::WordToSay> TForm4::wordToReadAfter() const {
+    return m_rightWord;
 }
 
 void TForm4::CheckBox2Click() {

@@ -26,6 +26,7 @@ public:
 
 protected:
     void render() override;
+    std::optional<ReadAfterMePanel::WordToSay> wordToReadAfter() const override;
 
 private:
     // Handlers.
@@ -42,6 +43,8 @@ private:
     QWidget* buildAnswerPanel(QWidget* parent);
 
     Dictation m_dictation;
+    // The word last written right, for 跟读; none after a wrong answer.
+    std::optional<ReadAfterMePanel::WordToSay> m_rightWord;
 
     QCheckBox* CheckBox1 = nullptr;
     QCheckBox* CheckBox2 = nullptr;

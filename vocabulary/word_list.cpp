@@ -65,4 +65,22 @@ MoveOutcome moveSelection(Move move, int count, int selected) {
     return {selected, false};
 }
 
+std::vector<int> rowsAround(int count, int row, int most) {
+    std::vector<int> rows;
+    for (int distance = 1; int(rows.size()) < most; ++distance) {
+        const bool after = row + distance < count;
+        const bool before = row - distance >= 0;
+        if (!after && !before) {
+            break;
+        }
+        if (after) {
+            rows.push_back(row + distance);
+        }
+        if (before && int(rows.size()) < most) {
+            rows.push_back(row - distance);
+        }
+    }
+    return rows;
+}
+
 } // namespace quorvella

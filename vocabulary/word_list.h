@@ -74,6 +74,10 @@ private:
     int m_changeDepth = 0;
 };
 
+// The other rows of a list of count rows, nearest to row first (the row after it before the row
+// before it), at most most of them.
+std::vector<int> rowsAround(int count, int row, int most);
+
 // The buttons that move the selection of a word list.
 enum class Move { First, Previous, Next, Last };
 

@@ -1,5 +1,6 @@
 #include "vocabulary/word_list_window.h"
 
+#include "core/gbk_codec.h"
 #include "core/pane_splitter.h"
 #include "core/push_button.h"
 #include "vocabulary/word_widgets.h"
@@ -41,6 +42,8 @@ void WordListWindow::buildWordList(WordGroupStudy& study, std::vector<WordColumn
     Button9 = makeButton(QStringLiteral("Button9"), QStringLiteral("最后一个"), this);
     Edit2 = makeCountField(QStringLiteral("Edit2"), this);
     m_wordPanel = new WordPanel(this);
+    m_readAfterMe = new ReadAfterMePanel(
+        *spe, [this] { return wordToReadAfter(); }, ReadAfterMePanel::systemMicrophone(), this);
 
     connectShown(m_chooser, &GroupChooser::groupDoubleClicked, &WordListWindow::ListBox2DblClick);
     connectShown(Button1, &QPushButton::clicked, &WordListWindow::Button1Click);
@@ -51,6 +54,27 @@ void WordListWindow::buildWordList(WordGroupStudy& study, std::vector<WordColumn
                     &WordListWindow::ComboBox2Change, &WordListWindow::render);
     connectRendered(ListView1, &WordTableView::rowSelected, this,
                     &WordListWindow::ListView1SelectItem, &WordListWindow::render);
+}
+
+std::optional<ReadAfterMePanel::WordToSay> WordListWindow::wordToReadAfter() const {
+    return wordToSayAt(m_study->words().selected());
+}
+
+std::optional<ReadAfterMePanel::WordToSay> WordListWindow::wordToSayAt(int row) const {
+    const WordList& words = m_study->words();
+    if (row < 0 || row >= words.size()) {
+        return std::nullopt;
+    }
+    const auto wordAt = [&words](int at) { return decodeGbk(words.at(at).field(1)).trimmed(); };
+    ReadAfterMePanel::WordToSay said{wordAt(row), {}};
+    if (said.word.isEmpty()) {
+        return std::nullopt;
+    }
+    for (const int other :
+         rowsAround(words.size(), row, int(PronunciationCheck::kMostCompetitors))) {
+        said.competitors.append(wordAt(other));
+    }
+    return said;
 }
 
 QHBoxLayout* WordListWindow::makeMoveRow(QWidget* extra) const {
@@ -141,6 +165,13 @@ void WordListWindow::render() {
         Edit2->setText(QString::number(groups.count()));
     }
     ListView1->showSelectedRow(m_study->words().selected());
+    m_readAfterMe->wordChanged();
+}
+
+void WordListWindow::hideEvent(QHideEvent* event) {
+    // A closed window neither speaks nor listens.
+    m_readAfterMe->session().cancel();
+    QMainWindow::hideEvent(event);
 }
 
 } // namespace quorvella

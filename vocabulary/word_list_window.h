@@ -5,6 +5,7 @@
 // own controls and shows its own logic's state.
 
 #include "core/data_folder.h"
+#include "listening/read_after_me_panel.h"
 #include "speech/reading_settings_group.h"
 #include "speech/speech_engine.h"
 #include "vocabulary/word_group_study.h"
@@ -65,6 +66,11 @@ protected:
 
     // Shows the logic's state: the shared controls, then the window's own.
     virtual void render();
+    void hideEvent(QHideEvent* event) override;
+
+    // The word 跟读 asks for and the list's words around it; by default the selected word.
+    virtual std::optional<ReadAfterMePanel::WordToSay> wordToReadAfter() const;
+    std::optional<ReadAfterMePanel::WordToSay> wordToSayAt(int row) const;
 
     // Handlers.
     void ComboBox2Change(int index);
@@ -90,6 +96,7 @@ protected:
     QPushButton* Button9 = nullptr;
     QLineEdit* Edit2 = nullptr;
     WordPanel* m_wordPanel = nullptr;
+    ReadAfterMePanel* m_readAfterMe = nullptr; // the 跟读 row, for the window to lay out
 
 private:
     QGroupBox* m_listBox = nullptr;

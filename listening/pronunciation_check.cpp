@@ -1,0 +1,190 @@
+#include "listening/pronunciation_check.h"
+
+#include "listening/model_phones.h"
+
+#include <pocketsphinx.h>
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+namespace quorvella {
+
+namespace {
+
+constexpr char kModelFolder[] = "/usr/share/pocketsphinx/model/en-us";
+constexpr char kTargetSearch[] = "target";
+constexpr char kChoiceSearch[] = "choice";
+constexpr char kPhoneSearch[] = "phones";
+// How quickly confidence rises with goodness about the threshold.
+constexpr double kGoodnessScale = 6.0;
+// A choice that fell on another word leaves the target at most this likely.
+constexpr double kMostConfidenceWhenAnotherWord = 0.3;
+
+std::string joined(const std::vector<std::string>& tokens) {
+    std::string text;
+    for (const std::string& token : tokens) {
+        if (!text.empty()) {
+            text += ' ';
+        }
+        text += token;
+    }
+    return text;
+}
+
+std::string grammar(const std::vector<std::string>& alternatives) {
+    std::string text = "#JSGF V1.0;\ngrammar heard;\npublic <heard> = ";
+    for (std::size_t i = 0; i < alternatives.size(); ++i) {
+        text += (i == 0 ? "" : " | ") + alternatives[i];
+    }
+    return text + ";\n";
+}
+
+bool isSpeech(const char* word) {
+    const std::string_view name = word;
+    return !name.empty() && name[0] != '<' && name[0] != '[' && name != "SIL";
+}
+
+} // namespace
+
+PronunciationCheck::ModelFiles PronunciationCheck::ModelFiles::installed() {
+    const std::string folder = kModelFolder;
+    return {folder + "/en-us", folder + "/cmudict-en-us.dict", folder + "/en-us-phone.lm.bin"};
+}
+
+PronunciationCheck::PronunciationCheck(const ModelFiles& files) {
+    // Context-independent phones make the free phone pass about fifty times quicker, and are
+    // what a goodness score compares against.
+    cmd_ln_t* config = cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", files.acousticModel.c_str(),
+                                   "-dict", files.dictionary.c_str(), "-logfn", "/dev/null",
+                                   "-allphone_ci", "yes", nullptr);
+    if (config == nullptr) {
+        throw std::runtime_error("the recogniser's settings were refused");
+    }
+    m_decoder = ps_init(config);
+    cmd_ln_free_r(config);
+    if (m_decoder == nullptr) {
+        throw std::runtime_error("the speech model could not be loaded from " +
+                                 files.acousticModel);
+    }
+    if (ps_set_allphone_file(m_decoder, kPhoneSearch, files.phoneModel.c_str()) != 0) {
+        ps_free(m_decoder);
+        throw std::runtime_error("the phone model could not be loaded from " + files.phoneModel);
+    }
+}
+
+PronunciationCheck::~PronunciationCheck() {
+    ps_free(m_decoder);
+}
+
+bool PronunciationCheck::knows(const std::string& token) {
+    if (char* phones = ps_lookup_word(m_decoder, token.c_str())) {
+        ckd_free(phones);
+        return true;
+    }
+    const std::optional<std::string> phones = m_letterToSound.pronounce(token);
+    return phones && ps_add_word(m_decoder, token.c_str(), phones->c_str(), FALSE) >= 0;
+}
+
+std::optional<std::string> PronunciationCheck::pronunciation(std::string_view word) {
+    const std::vector<std::string> tokens = spokenTokens(word);
+    if (tokens.empty()) {
+        return std::nullopt;
+    }
+    std::string phones;
+    for (const std::string& token : tokens) {
+        if (!knows(token)) {
+            return std::nullopt;
+        }
+        char* said = ps_lookup_word(m_decoder, token.c_str());
+        if (said == nullptr) {
+            return std::nullopt;
+        }
+        phones += (phones.empty() ? "" : " ") + std::string(said);
+        ckd_free(said);
+    }
+    return phones;
+}
+
+PronunciationCheck::Pass PronunciationCheck::decode(const char* search, const std::int16_t* speech,
+                                                    std::size_t count) {
+    Pass pass;
+    if (ps_set_search(m_decoder, search) != 0 || ps_start_utt(m_decoder) != 0) {
+        return pass;
+    }
+    ps_process_raw(m_decoder, speech, count, FALSE, TRUE);
+    ps_end_utt(m_decoder);
+    int32 score = 0;
+    const char* hypothesis = ps_get_hyp(m_decoder, &score);
+    if (hypothesis == nullptr) {
+        return pass;
+    }
+    pass.hypothesis = hypothesis;
+    for (ps_seg_t* segment = ps_seg_iter(m_decoder); segment != nullptr;
+         segment = ps_seg_next(segment)) {
+        int32 acoustic = 0;
+        int32 language = 0;
+        int32 backoff = 0;
+        ps_seg_prob(segment, &acoustic, &language, &backoff);
+        pass.acousticScore += acoustic;
+        int start = 0;
+        int end = 0;
+        ps_seg_frames(segment, &start, &end);
+        if (isSpeech(ps_seg_word(segment))) {
+            pass.speechFrames += end - start + 1;
+        }
+    }
+    return pass;
+}
+
+std::optional<HeardWord> PronunciationCheck::check(std::string_view target,
+                                                   const std::vector<std::string>& competitors,
+                                                   const std::int16_t* speech, std::size_t count) {
+    const std::optional<std::string> targetPhones = pronunciation(target);
+    if (!targetPhones) {
+        return std::nullopt;
+    }
+    const std::string targetWords = joined(spokenTokens(target));
+    std::vector<std::string> choice{targetWords};
+    for (const std::string& competitor : competitors) {
+        if (choice.size() > kMostCompetitors) {
+            break;
+        }
+        const std::string words = joined(spokenTokens(competitor));
+        if (words.empty() || std::find(choice.begin(), choice.end(), words) != choice.end()) {
+            continue;
+        }
+        const std::optional<std::string> phones = pronunciation(competitor);
+        if (phones && *phones != *targetPhones) {
+            choice.push_back(words);
+        }
+    }
+    if (ps_set_jsgf_string(m_decoder, kTargetSearch, grammar({targetWords}).c_str()) != 0 ||
+        ps_set_jsgf_string(m_decoder, kChoiceSearch, grammar(choice).c_str()) != 0) {
+        return std::nullopt;
+    }
+
+    const Pass chosen = decode(kChoiceSearch, speech, count);
+    const Pass aligned = decode(kTargetSearch, speech, count);
+    const Pass phones = decode(kPhoneSearch, speech, count);
+
+    HeardWord heard;
+    heard.heard = chosen.hypothesis;
+    if (aligned.hypothesis.empty() || aligned.speechFrames == 0) {
+        // The target's phones could not be laid over the recording at all.
+        heard.goodness = -1000.0;
+    } else {
+        heard.goodness =
+            double(aligned.acousticScore - phones.acousticScore) / double(aligned.speechFrames);
+    }
+    double confidence =
+        1.0 / (1.0 + std::exp(-(heard.goodness - kGoodnessThreshold) / kGoodnessScale));
+    if (chosen.hypothesis != targetWords) {
+        confidence = std::min(confidence, kMostConfidenceWhenAnotherWord);
+    }
+    heard.confidence = confidence;
+    heard.right = chosen.hypothesis == targetWords && heard.goodness >= kGoodnessThreshold;
+    return heard;
+}
+
+} // namespace quorvella

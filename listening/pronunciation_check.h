@@ -1,0 +1,78 @@
+#pragma once
+// Whether a recording of the learner is the word they were asked to say. pocketsphinx's US
+// English model hears it three ways: as one word of a choice of the target and its competitors
+// (the other words of the list), as the target alone (a forced alignment), and as any sequence of
+// phones. The target is heard when the choice falls on it and its alignment scores, per frame of
+// speech, not far below the free phones (a goodness-of-pronunciation score). Words the model's
+// dictionary lacks are said by flite's letter-to-sound rules.
+
+#include "listening/letter_to_sound.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct ps_decoder_s;
+
+namespace quorvella {
+
+struct HeardWord {
+    bool right = false;
+    // How sure the check is that the target was said, 0 to 1; at least 0.5 exactly when right.
+    double confidence = 0;
+    // The choice's answer, words in small letters; empty when it heard nothing it knows.
+    std::string heard;
+    // Acoustic score per frame of speech of the target's alignment against the free phones.
+    double goodness = 0;
+};
+
+class PronunciationCheck final {
+public:
+    struct ModelFiles {
+        std::string acousticModel;
+        std::string dictionary;
+        std::string phoneModel;
+        // The model the pocketsphinx-en-us package installs.
+        static ModelFiles installed();
+    };
+
+    static constexpr int kRate = 16000;
+    // At most this many competitors take part; the first ones given are taken.
+    static constexpr std::size_t kMostCompetitors = 60;
+    // Below this goodness, the target is not heard even when the choice falls on it.
+    static constexpr double kGoodnessThreshold = -30.0;
+
+    // Loads the model (a few hundred milliseconds); throws std::runtime_error when it cannot.
+    explicit PronunciationCheck(const ModelFiles& files = ModelFiles::installed());
+    ~PronunciationCheck();
+    PronunciationCheck(const PronunciationCheck&) = delete;
+    PronunciationCheck& operator=(const PronunciationCheck&) = delete;
+
+    // The model's pronunciation of a word or phrase, its words' phones one after another;
+    // empty when some part of it cannot be said.
+    std::optional<std::string> pronunciation(std::string_view word);
+
+    // Checks speech (16 kHz mono, with a little quiet around it) against target. Competitors
+    // that are the target, sound just like it, or cannot be said are left out. Empty when the
+    // target cannot be said.
+    std::optional<HeardWord> check(std::string_view target,
+                                   const std::vector<std::string>& competitors,
+                                   const std::int16_t* speech, std::size_t count);
+
+private:
+    struct Pass {
+        std::string hypothesis;
+        long long acousticScore = 0;
+        int speechFrames = 0;
+    };
+    Pass decode(const char* search, const std::int16_t* speech, std::size_t count);
+    bool knows(const std::string& token);
+
+    ps_decoder_s* m_decoder = nullptr;
+    LetterToSound m_letterToSound;
+};
+
+} // namespace quorvella
