@@ -40,6 +40,37 @@ std::string grammar(const std::vector<std::string>& alternatives) {
     return text + ";\n";
 }
 
+// Every way the dictionary lets the words be said one after another, its variants of each word
+// ("read" is R EH D and R IY D) taken in turn: at most kMostSayings of them. The words are known.
+constexpr std::size_t kMostSayings = 64;
+std::vector<std::string> sayings(ps_decoder_t* decoder, const std::vector<std::string>& tokens) {
+    std::vector<std::string> said{std::string()};
+    for (const std::string& token : tokens) {
+        std::vector<std::string> longer;
+        // The dictionary names a word's second and later variants "read(2)", "read(3)", ...
+        for (int variant = 1;; ++variant) {
+            const std::string name =
+                variant == 1 ? token : token + '(' + std::to_string(variant) + ')';
+            char* phones = ps_lookup_word(decoder, name.c_str());
+            if (phones == nullptr) {
+                break;
+            }
+            for (const std::string& start : said) {
+                if (longer.size() < kMostSayings) {
+                    longer.push_back(start.empty() ? std::string(phones) : start + ' ' + phones);
+                }
+            }
+            ckd_free(phones);
+        }
+        said = std::move(longer);
+    }
+    return said;
+}
+
+bool soundsLike(const std::vector<std::string>& one, const std::vector<std::string>& other) {
+    return std::find_first_of(one.begin(), one.end(), other.begin(), other.end()) != one.end();
+}
+
 bool isSpeech(const char* word) {
     const std::string_view name = word;
     return !name.empty() && name[0] != '<' && name[0] != '[' && name != "SIL";
@@ -145,6 +176,7 @@ std::optional<HeardWord> PronunciationCheck::check(std::string_view target,
         return std::nullopt;
     }
     const std::string targetWords = joined(spokenTokens(target));
+    const std::vector<std::string> targetSayings = sayings(m_decoder, spokenTokens(target));
     std::vector<std::string> choice{targetWords};
     for (const std::string& competitor : competitors) {
         if (choice.size() > kMostCompetitors) {
@@ -154,8 +186,10 @@ std::optional<HeardWord> PronunciationCheck::check(std::string_view target,
         if (words.empty() || std::find(choice.begin(), choice.end(), words) != choice.end()) {
             continue;
         }
-        const std::optional<std::string> phones = pronunciation(competitor);
-        if (phones && *phones != *targetPhones) {
+        // A competitor said just as one of the target's variants is would be heard as often as
+        // the target itself.
+        if (pronunciation(competitor) &&
+            !soundsLike(sayings(m_decoder, spokenTokens(competitor)), targetSayings)) {
             choice.push_back(words);
         }
     }

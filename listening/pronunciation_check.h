@@ -7,6 +7,7 @@
 // dictionary lacks are said by flite's letter-to-sound rules.
 
 #include "listening/letter_to_sound.h"
+#include "listening/word_checker.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -19,17 +20,7 @@ struct ps_decoder_s;
 
 namespace quorvella {
 
-struct HeardWord {
-    bool right = false;
-    // How sure the check is that the target was said, 0 to 1; at least 0.5 exactly when right.
-    double confidence = 0;
-    // The choice's answer, words in small letters; empty when it heard nothing it knows.
-    std::string heard;
-    // Acoustic score per frame of speech of the target's alignment against the free phones.
-    double goodness = 0;
-};
-
-class PronunciationCheck final {
+class PronunciationCheck final : public WordChecker {
 public:
     struct ModelFiles {
         std::string acousticModel;
@@ -39,15 +30,12 @@ public:
         static ModelFiles installed();
     };
 
-    static constexpr int kRate = 16000;
-    // At most this many competitors take part; the first ones given are taken.
-    static constexpr std::size_t kMostCompetitors = 60;
     // Below this goodness, the target is not heard even when the choice falls on it.
     static constexpr double kGoodnessThreshold = -30.0;
 
     // Loads the model (a few hundred milliseconds); throws std::runtime_error when it cannot.
     explicit PronunciationCheck(const ModelFiles& files = ModelFiles::installed());
-    ~PronunciationCheck();
+    ~PronunciationCheck() override;
     PronunciationCheck(const PronunciationCheck&) = delete;
     PronunciationCheck& operator=(const PronunciationCheck&) = delete;
 
@@ -55,12 +43,10 @@ public:
     // empty when some part of it cannot be said.
     std::optional<std::string> pronunciation(std::string_view word);
 
-    // Checks speech (16 kHz mono, with a little quiet around it) against target. Competitors
-    // that are the target, sound just like it, or cannot be said are left out. Empty when the
-    // target cannot be said.
+    // Competitors that are the target, sound just like it, or cannot be said are left out.
     std::optional<HeardWord> check(std::string_view target,
                                    const std::vector<std::string>& competitors,
-                                   const std::int16_t* speech, std::size_t count);
+                                   const std::int16_t* speech, std::size_t count) override;
 
 private:
     struct Pass {

@@ -1,5 +1,7 @@
 #include "listening/read_after_me.h"
 
+#include "listening/listening_module.h"
+
 #include <QMetaObject>
 #include <algorithm>
 #include <condition_variable>
@@ -104,8 +106,8 @@ private:
 
     CheckFactory m_makeCheck;
     Done m_done;
-    std::unique_ptr<PronunciationCheck> m_check; // the thread's own
-    std::string m_loadProblem;                   // why the recogniser could not be loaded
+    std::unique_ptr<WordChecker> m_check; // the thread's own
+    std::string m_loadProblem;            // why the recogniser could not be loaded
     std::mutex m_mutex;
     std::condition_variable m_wake;
     std::optional<Job> m_next;
@@ -114,7 +116,7 @@ private:
 };
 
 ReadAfterMe::CheckFactory ReadAfterMe::defaultCheck() {
-    return [] { return std::make_unique<PronunciationCheck>(); };
+    return [] { return makeWordChecker(); };
 }
 
 ReadAfterMe::ReadAfterMe(SpeechEngine& engine, MicrophoneFactory microphone, CheckFactory check,

@@ -6,7 +6,7 @@
 // hear again, until the next one. The recogniser is loaded when 跟读 is first asked for.
 
 #include "listening/end_of_speech.h"
-#include "listening/pronunciation_check.h"
+#include "listening/word_checker.h"
 #include "speech/audio_device.h"
 #include "speech/speech_engine.h"
 
@@ -36,10 +36,11 @@ public:
     };
 
     using MicrophoneFactory = std::function<std::unique_ptr<Microphone>()>;
-    using CheckFactory = std::function<std::unique_ptr<PronunciationCheck>()>;
+    using CheckFactory = std::function<std::unique_ptr<WordChecker>()>;
 
-    // microphone is asked for a microphone each time one is needed (nullptr: none); the check
-    // is made, on the checking thread, when first needed.
+    // microphone is asked for a microphone each time one is needed (nullptr: none); the
+    // recogniser is made, on the checking thread, when first needed (by default from the
+    // listening module), and throws std::runtime_error when it cannot be.
     ReadAfterMe(SpeechEngine& engine, MicrophoneFactory microphone,
                 CheckFactory check = defaultCheck(), QObject* parent = nullptr);
     ~ReadAfterMe() override;

@@ -2,11 +2,13 @@
 # Sourced by run.sh and test.sh.
 
 QUORVELLA_BUILD_PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-multimedia-dev
-    flite1-dev libespeak-ng-dev libsoxr-dev libsqlite3-dev)
+    flite1-dev libespeak-ng-dev libsoxr-dev libsqlite3-dev libpocketsphinx-dev libsphinxbase-dev)
 QUORVELLA_SPEECH_PACKAGES=(libflite1 libespeak-ng1 espeak-ng-data libsoxr0)
 # Fonts: Chinese text, a bold serif for the word panels, and the IPA symbols of the phonetics.
 QUORVELLA_RUN_PACKAGES=(fonts-wqy-microhei fonts-noto-cjk fonts-dejavu-core qt6-translations-l10n
-    libsqlite3-0 "${QUORVELLA_SPEECH_PACKAGES[@]}")
+    libsqlite3-0 "${QUORVELLA_SPEECH_PACKAGES[@]}"
+    # 跟读: the recogniser and its US English model
+    libpocketsphinx3 libsphinxbase3 pocketsphinx-en-us)
 QUORVELLA_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev clang-format git
     pulseaudio pulseaudio-utils strace
     # the audio tests on PipeWire's PulseAudio service as well, in a private session

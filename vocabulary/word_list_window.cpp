@@ -70,8 +70,7 @@ std::optional<ReadAfterMePanel::WordToSay> WordListWindow::wordToSayAt(int row) 
     if (said.word.isEmpty()) {
         return std::nullopt;
     }
-    for (const int other :
-         rowsAround(words.size(), row, int(PronunciationCheck::kMostCompetitors))) {
+    for (const int other : rowsAround(words.size(), row, int(WordChecker::kMostCompetitors))) {
         said.competitors.append(wordAt(other));
     }
     return said;

@@ -79,11 +79,12 @@ for file in textindex.txt ti.txt ai.txt text/0.txt cn/0.txt dat/kwdc1.txt dat/kw
     textkey/0.txt; do
     [ -s "$folder/$file" ] || fail "the course lacks $file beside the program"
 done
-# The program and its audio module are the folder's only executables: nothing of the build
-# (tests, benchmarks) came along.
+# The program and its audio and listening modules are the folder's only executables: nothing of
+# the build (tests, benchmarks) came along.
 [ -f "$folder/libquorvella_audio.so" ] || fail "the audio module is not beside the program"
+[ -f "$folder/libquorvella_listening.so" ] || fail "the listening module is not beside the program"
 extra=$(find "$folder" -type f -perm -u+x ! -path "$folder/quorvella" \
-    ! -path "$folder/libquorvella_audio.so")
+    ! -path "$folder/libquorvella_audio.so" ! -path "$folder/libquorvella_listening.so")
 [ -z "$extra" ] || fail "more executables beside the program: $extra"
 
 [ -L "$root/bin/quorvella" ] || fail "bin/quorvella is not a symbolic link"
@@ -160,12 +161,13 @@ if [ "$mode" = deb ]; then
         fonts-wqy-microhei fonts-noto-cjk fonts-dejavu-core; do
         depends_on "$package" || fail "Depends lacks $package: $depends"
     done
-    # Every library the program and its audio module are linked with comes from a package it
+    # Every library the program and its modules are linked with comes from a package it
     # depends on. dpkg knows a library by one of its names: as ldd found it or resolved, with or
     # without /usr in front (/lib is /usr/lib on Debian 12); one dpkg -S looks them all up.
-    ldd "$folder/quorvella" "$folder/libquorvella_audio.so" | awk '/=> \// { print $3 }' |
+    modules=("$folder/libquorvella_audio.so" "$folder/libquorvella_listening.so")
+    ldd "$folder/quorvella" "${modules[@]}" | awk '/=> \// { print $3 }' |
         sort -u >"$scratch/libraries"
-    needed=$(objdump -p "$folder/quorvella" "$folder/libquorvella_audio.so" |
+    needed=$(objdump -p "$folder/quorvella" "${modules[@]}" |
         awk '/NEEDED/ { print $2 }' | sort -u)
     names=()
     for library in $needed; do
