@@ -26,6 +26,25 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 8> kOtherPho
     {"EN", "AH N"},
 }};
 
+// The letters of Latin-1 (U+00C0 to U+00FF) as the dictionary spells them: a letter with a mark
+// is its plain letter ("café" is "cafe"), a joined one its letters; × and ÷ are no letters.
+constexpr std::array<std::string_view, 64> kPlainLetters = {
+    "a", "a", "a", "a", "a", "a", "ae", "c", "e", "e", "e", "e", "i", "i", "i",  "i",  // À-Ï
+    "d", "n", "o", "o", "o", "o", "o",  "",  "o", "u", "u", "u", "u", "y", "th", "ss", // Ð-ß
+    "a", "a", "a", "a", "a", "a", "ae", "c", "e", "e", "e", "e", "i", "i", "i",  "i",  // à-ï
+    "d", "n", "o", "o", "o", "o", "o",  "",  "o", "u", "u", "u", "u", "y", "th", "y",  // ð-ÿ
+};
+
+// The plain letters of the Latin-1 letter whose UTF-8 starts at word[at] (two bytes); empty when
+// none starts there.
+std::string_view plainLetters(std::string_view word, std::size_t at) {
+    if (at + 1 >= word.size() || static_cast<unsigned char>(word[at]) != 0xC3) {
+        return {};
+    }
+    const auto second = static_cast<unsigned char>(word[at + 1]);
+    return second >= 0x80 && second <= 0xBF ? kPlainLetters[second - 0x80] : std::string_view();
+}
+
 bool isModelPhone(std::string_view phone) {
     for (std::string_view known : kModelPhones) {
         if (known == phone) {
@@ -51,12 +70,16 @@ std::vector<std::string> spokenTokens(std::string_view word) {
         }
         token.clear();
     };
-    for (const char c : word) {
+    for (std::size_t at = 0; at < word.size(); ++at) {
+        const char c = word[at];
         const auto byte = static_cast<unsigned char>(c);
         if (byte < 0x80 && std::isalpha(byte)) {
             token += char(std::tolower(byte));
         } else if (c == '\'' && !token.empty()) {
             token += c;
+        } else if (const std::string_view plain = plainLetters(word, at); !plain.empty()) {
+            token += plain;
+            ++at;
         } else {
             finish();
         }

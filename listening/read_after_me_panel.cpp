@@ -107,6 +107,11 @@ void ReadAfterMePanel::wordChanged() {
     render();
 }
 
+void ReadAfterMePanel::setHintWithoutWord(const QString& hint) {
+    m_hintWithoutWord = hint;
+    render();
+}
+
 void ReadAfterMePanel::readClicked() {
     const std::optional<WordToSay> word = m_words ? m_words() : std::nullopt;
     if (!word) {
@@ -130,7 +135,8 @@ void ReadAfterMePanel::render() {
     m_hearVoice->setEnabled(answered);
     m_hearMine->setEnabled(answered && !m_session.attempt().empty());
 
-    const QString status = statusText(m_session);
+    const QString status =
+        stage == Stage::Idle && !m_hasWord ? m_hintWithoutWord : statusText(m_session);
     m_status->setText(status);
     m_status->setAccessibleName(status);
     QPalette palette = m_status->palette();

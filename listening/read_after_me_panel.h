@@ -41,6 +41,9 @@ public:
     // on for the old one.
     void wordChanged();
 
+    // What the row says while there is no word to read after.
+    void setHintWithoutWord(const QString& hint);
+
     ReadAfterMe& session() { return m_session; }
     // The buttons in their Tab order.
     QPushButton* readButton() const { return m_read; }
@@ -58,6 +61,7 @@ private:
     std::unique_ptr<ClipPlayer> m_player;
     QString m_shownWord;
     bool m_hasWord = false;
+    QString m_hintWithoutWord = QStringLiteral("请先选择一个单词");
 
     QPushButton* m_read = nullptr;
     QLabel* m_status = nullptr;

@@ -186,6 +186,7 @@ QWidget* TForm4::buildAnswerPanel(QWidget* parent) {
     answerRow->addWidget(Image1);
     layout->addLayout(answerRow);
     // 跟读 offers the word last written right.
+    m_readAfterMe->setHintWithoutWord(QStringLiteral("写对一个单词后，可以跟读它"));
     layout->addWidget(m_readAfterMe);
 
     Edit3 = new QLineEdit(panel);

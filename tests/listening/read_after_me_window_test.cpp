@@ -228,6 +228,7 @@ TEST_F(DeviceAudioReviewReadAfterMe, OffersTheWordLastWrittenRight) {
     openLesson();
     auto* answer = child<QLineEdit>("Edit1");
     EXPECT_FALSE(read->isEnabled()) << "nothing has been written right yet";
+    EXPECT_EQ(status->text(), QStringLiteral("写对一个单词后，可以跟读它"));
     answer->setFocus();
     typeInto(answer, QStringLiteral("wrong"));
     QTest::keyClick(answer->window()->windowHandle(), Qt::Key_Return);
