@@ -3,6 +3,7 @@
 #include "listening/model_phones.h"
 
 #include <pocketsphinx.h>
+#include <sphinxbase/jsgf.h>
 
 #include <algorithm>
 #include <cmath>
@@ -38,6 +39,26 @@ std::string grammar(const std::vector<std::string>& alternatives) {
         text += (i == 0 ? "" : " | ") + alternatives[i];
     }
     return text + ";\n";
+}
+
+// Makes the search name decode the JSGF grammar text, as ps_set_jsgf_string does; that one keeps
+// the parsed grammar for good (some kilobytes each time), this one frees it once its FSG is made.
+bool setGrammar(ps_decoder_t* decoder, const char* name, const std::string& text) {
+    jsgf_t* parsed = jsgf_parse_string(text.c_str(), nullptr);
+    if (parsed == nullptr) {
+        return false;
+    }
+    bool set = false;
+    if (jsgf_rule_t* rule = jsgf_get_public_rule(parsed)) {
+        fsg_model_t* fsg = jsgf_build_fsg(parsed, rule, ps_get_logmath(decoder),
+                                          cmd_ln_float32_r(ps_get_config(decoder), "-lw"));
+        if (fsg != nullptr) {
+            set = ps_set_fsg(decoder, name, fsg) == 0; // the search keeps its own reference
+            fsg_model_free(fsg);
+        }
+    }
+    jsgf_grammar_free(parsed);
+    return set;
 }
 
 // Every way the dictionary lets the words be said one after another, its variants of each word
@@ -193,8 +214,8 @@ std::optional<HeardWord> PronunciationCheck::check(std::string_view target,
             choice.push_back(words);
         }
     }
-    if (ps_set_jsgf_string(m_decoder, kTargetSearch, grammar({targetWords}).c_str()) != 0 ||
-        ps_set_jsgf_string(m_decoder, kChoiceSearch, grammar(choice).c_str()) != 0) {
+    if (!setGrammar(m_decoder, kTargetSearch, grammar({targetWords})) ||
+        !setGrammar(m_decoder, kChoiceSearch, grammar(choice))) {
         return std::nullopt;
     }
 

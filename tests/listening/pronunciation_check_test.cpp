@@ -50,7 +50,7 @@ std::vector<std::int16_t> resampled(const std::vector<std::int16_t>& samples, in
         return samples;
     }
     const double step = double(from) / to;
-    const double cutoff = std::min(1.0, double(to) / from) * qEnvironmentVariable("CUTOFF", "1").toDouble();
+    const double cutoff = std::min(1.0, double(to) / from);
     const int halfWidth = int(std::ceil(16 / cutoff));
     const auto count = std::size_t(double(samples.size()) / step);
     std::vector<std::int16_t> result(count);
@@ -74,19 +74,26 @@ std::vector<std::int16_t> resampled(const std::vector<std::int16_t>& samples, in
     return result;
 }
 
-std::vector<std::int16_t> whiteNoise(int ms, double dbfs);
+constexpr std::size_t samplesIn(int ms) {
+    return std::size_t(ms) * kRate / 1000;
+}
+
 std::vector<std::int16_t> silence(int ms) {
-    if (qEnvironmentVariableIsSet("DITHER")) return whiteNoise(ms, qEnvironmentVariable("DITHER").toDouble());
-    return std::vector<std::int16_t>(std::size_t(ms * kRate / 1000), 0);
+    return std::vector<std::int16_t>(samplesIn(ms), 0);
+}
+
+// Gaussian white noise at an RMS level, added to samples.
+void addNoise(std::vector<std::int16_t>& samples, double dbfs) {
+    std::mt19937 random(11);
+    std::normal_distribution<double> gauss(0, std::pow(10.0, dbfs / 20) * 32768);
+    for (std::int16_t& sample : samples) {
+        sample = std::int16_t(std::clamp(sample + gauss(random), -32768.0, 32767.0));
+    }
 }
 
 std::vector<std::int16_t> whiteNoise(int ms, double dbfs) {
-    std::mt19937 random(qEnvironmentVariable("SEED", "11").toUInt());
-    std::normal_distribution<double> gauss(0, std::pow(10.0, dbfs / 20) * 32768);
-    std::vector<std::int16_t> samples(std::size_t(ms * kRate / 1000));
-    for (std::int16_t& sample : samples) {
-        sample = std::int16_t(std::clamp(gauss(random), -32768.0, 32767.0));
-    }
+    std::vector<std::int16_t> samples = silence(ms);
+    addNoise(samples, dbfs);
     return samples;
 }
 
@@ -103,7 +110,7 @@ SynthesisBackend* synthesiser(Voice voice) {
     return voice == Voice::Flite ? static_cast<SynthesisBackend*>(flite.get()) : espeak.get();
 }
 
-// text said by the voice at 16 kHz, with 300 ms of silence before and after, as the learner's
+// text said by the voice at 16 kHz, with 300 ms of quiet before and after, as the learner's
 // recording has; each text is made once.
 const std::vector<std::int16_t>& spoken(Voice voice, const std::string& text) {
     static std::map<std::pair<Voice, std::string>, std::vector<std::int16_t>> made;
@@ -124,24 +131,10 @@ const std::vector<std::int16_t>& spoken(Voice voice, const std::string& text) {
     std::vector<std::int16_t> recording = silence(300);
     const std::vector<std::int16_t> speech = resampled(samples, rate, kRate);
     recording.insert(recording.end(), speech.begin(), speech.end());
-    const std::vector<std::int16_t> after = silence(300);
-    recording.insert(recording.end(), after.begin(), after.end());
-    if (qEnvironmentVariableIsSet("FLOOR")) {
-        const auto n = whiteNoise(int(recording.size() / 16), qEnvironmentVariable("FLOOR").toDouble());
-        for (std::size_t i = 0; i < recording.size() && i < n.size(); ++i) recording[i] = std::int16_t(std::clamp(int(recording[i]) + n[i], -32768, 32767));
-    }
-    if (qEnvironmentVariableIsSet("FULLDITHER")) {
-        std::mt19937 r(5); std::uniform_int_distribution<int> d(-1, 1);
-        for (auto& x : recording) x = std::int16_t(std::clamp(int(x) + d(r), -32768, 32767));
-    }
-    if (qEnvironmentVariableIsSet("DUMP_SPEECH")) { // TEMPORARY
-        QFile out(QStringLiteral("/tmp/said_%1_%2.raw").arg(QString::fromStdString(nameOf(voice)), QString::fromStdString(text)));
-        out.open(QIODevice::WriteOnly);
-        out.write(reinterpret_cast<const char*>(recording.data()), qint64(recording.size() * 2));
-        QFile raw(QStringLiteral("/tmp/raw_%1_%2_%3.raw").arg(QString::fromStdString(nameOf(voice)), QString::fromStdString(text)).arg(rate));
-        raw.open(QIODevice::WriteOnly);
-        raw.write(reinterpret_cast<const char*>(samples.data()), qint64(samples.size() * 2));
-    }
+    recording.resize(recording.size() + samplesIn(300));
+    // A microphone in a quiet room hears a little noise throughout; the voices' own pauses are
+    // exact zeros, which no recording of the learner has.
+    addNoise(recording, -65);
     return made[{voice, text}] = std::move(recording);
 }
 
@@ -217,9 +210,10 @@ TEST_F(PronunciationCheckTest, SilenceNoiseAndNothingAreNobodysWord) {
     const std::vector<std::string> list = listWords("01.txt");
     const std::pair<const char*, std::vector<std::int16_t>> recordings[] = {
         {"silence", silence(1500)},
-        {"white noise at -30 dBFS", whiteNoise(1500, -30)},
-        {"white noise at -15 dBFS", whiteNoise(1500, -15)},
-        {"a tenth of a second of silence", silence(100)},
+        {"white_noise_-65dBFS", whiteNoise(1500, -65)},
+        {"white_noise_-30dBFS", whiteNoise(1500, -30)},
+        {"white_noise_-15dBFS", whiteNoise(1500, -15)},
+        {"100ms_of_silence", silence(100)},
         {"nothing", {}},
     };
     for (const auto& [what, recording] : recordings) {
@@ -227,6 +221,8 @@ TEST_F(PronunciationCheckTest, SilenceNoiseAndNothingAreNobodysWord) {
             SCOPED_TRACE(std::string(what) + " for " + target);
             const std::optional<HeardWord> heard = check(target, list, recording);
             ASSERT_TRUE(heard.has_value());
+            RecordProperty(std::string(what) + "_for_" + target + "_goodness",
+                           std::to_string(heard->goodness));
             EXPECT_FALSE(heard->right) << described(*heard);
         }
     }
@@ -246,7 +242,7 @@ protected:
 };
 
 TEST_P(SaidByVoice, TheRightWordIsHeard) {
-    // Among them a word the grammar's own language spells its keywords with.
+    // "grammar" is also a keyword of the grammars the check writes for the recogniser.
     const std::pair<const char*, std::vector<const char*>> lists[] = {
         {"01.txt", {"library", "whisper", "treasure"}},
         {"11.txt", {"grammar", "harvest"}},
@@ -291,12 +287,27 @@ TEST_P(SaidByVoice, AnotherWordSaidInsteadIsNotHeard) {
 }
 
 TEST_P(SaidByVoice, AWordThatSoundsTheSameDoesNotStandInTheWay) {
-    const std::optional<HeardWord> heard =
-        check("right", {"write", "Rite", "light", "left", "wright"}, said("right"));
-    ASSERT_TRUE(heard.has_value());
-    RecordProperty("right_goodness", std::to_string(heard->goodness));
-    EXPECT_TRUE(heard->right) << described(*heard);
-    EXPECT_EQ(heard->heard, "right");
+    struct Case {
+        std::string target;
+        std::vector<std::string> competitors;
+        std::string said;
+    };
+    const Case cases[] = {
+        {"right", {"write", "Rite", "light", "left", "wright"}, "right"},
+        // "read" may also be said as "red" or as "reed": either of them sounds just like it,
+        // whichever of them is the target.
+        {"reed", {"read", "lead", "road"}, "reed"},
+        {"read", {"reed", "red", "lead", "road"}, "reed"},
+        {"read", {"reed", "red", "lead", "road"}, "red"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.said + " said for " + c.target);
+        const std::optional<HeardWord> heard = check(c.target, c.competitors, said(c.said));
+        ASSERT_TRUE(heard.has_value());
+        RecordProperty(c.said + "_for_" + c.target + "_goodness", std::to_string(heard->goodness));
+        EXPECT_TRUE(heard->right) << described(*heard);
+        EXPECT_EQ(heard->heard, c.target);
+    }
 }
 
 TEST_P(SaidByVoice, APhraseIsHeardWhole) {
@@ -333,23 +344,9 @@ TEST_F(PronunciationCheckTest, AnInventedWordIsHeardAsTheLetterToSoundRulesSayIt
     const std::optional<HeardWord> other =
         check("blorpington", words, spoken(Voice::Flite, "library"));
     ASSERT_TRUE(other.has_value());
+    RecordProperty("library_for_blorpington_goodness", std::to_string(other->goodness));
     EXPECT_FALSE(other->right) << described(*other);
 }
 
 } // namespace
 } // namespace quorvella
-namespace quorvella { namespace {
-TEST_F(PronunciationCheckTest, ScratchHistory) {
-    const std::vector<std::string> words = listWords("01.txt");
-    for (Voice v : {Voice::Flite, Voice::Espeak}) {
-    const auto& lib = spoken(v, "library");
-    auto a = check("library", words, lib);
-    auto b = check("library", words, lib);
-    check("library", words, whiteNoise(1500, -15));
-    auto c = check("library", words, lib);
-    check("library", words, silence(1500));
-    auto d = check("library", words, lib);
-    for (auto& h : {a, b, c, d}) std::cerr << nameOf(v) << " " << described(*h) << "\n";
-    }
-}
-}}
