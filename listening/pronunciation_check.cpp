@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <random>
 #include <stdexcept>
 
 namespace quorvella {
@@ -95,6 +96,22 @@ bool soundsLike(const std::vector<std::string>& one, const std::vector<std::stri
 bool isSpeech(const char* word) {
     const std::string_view name = word;
     return !name.empty() && name[0] != '<' && name[0] != '[' && name != "SIL";
+}
+
+// The speech with a quiet room's noise added. A stretch of exact zeros (an input that sends
+// digital silence around the word, a synthesised voice's own pauses) throws the recogniser's
+// feature normalisation off, and it may then fail to align a word said plainly; the noise of a
+// real microphone, far louder than this, is barely changed. The same noise each time, so that a
+// recording is always judged alike.
+std::vector<std::int16_t> withRoomNoise(const std::int16_t* speech, std::size_t count) {
+    constexpr double kRoomNoiseDbfs = -65.0;
+    std::mt19937 random(20261213);
+    std::normal_distribution<double> noise(0.0, std::pow(10.0, kRoomNoiseDbfs / 20) * 32768);
+    std::vector<std::int16_t> heard(speech, speech + count);
+    for (std::int16_t& sample : heard) {
+        sample = std::int16_t(std::clamp(std::lround(sample + noise(random)), -32768L, 32767L));
+    }
+    return heard;
 }
 
 } // namespace
@@ -219,9 +236,10 @@ std::optional<HeardWord> PronunciationCheck::check(std::string_view target,
         return std::nullopt;
     }
 
-    const Pass chosen = decode(kChoiceSearch, speech, count);
-    const Pass aligned = decode(kTargetSearch, speech, count);
-    const Pass phones = decode(kPhoneSearch, speech, count);
+    const std::vector<std::int16_t> heardInRoom = withRoomNoise(speech, count);
+    const Pass chosen = decode(kChoiceSearch, heardInRoom.data(), heardInRoom.size());
+    const Pass aligned = decode(kTargetSearch, heardInRoom.data(), heardInRoom.size());
+    const Pass phones = decode(kPhoneSearch, heardInRoom.data(), heardInRoom.size());
 
     HeardWord heard;
     heard.heard = chosen.hypothesis;

@@ -15,6 +15,7 @@
 #include <numbers>
 #include <random>
 #include <stdexcept>
+#include <tuple>
 
 namespace quorvella {
 namespace {
@@ -112,9 +113,10 @@ SynthesisBackend* synthesiser(Voice voice) {
 
 // text said by the voice at 16 kHz, with 300 ms of quiet before and after, as the learner's
 // recording has; each text is made once.
-const std::vector<std::int16_t>& spoken(Voice voice, const std::string& text) {
-    static std::map<std::pair<Voice, std::string>, std::vector<std::int16_t>> made;
-    const auto known = made.find({voice, text});
+const std::vector<std::int16_t>& spoken(Voice voice, const std::string& text,
+                                        bool roomNoise = true) {
+    static std::map<std::tuple<Voice, std::string, bool>, std::vector<std::int16_t>> made;
+    const auto known = made.find({voice, text, roomNoise});
     if (known != made.end()) {
         return known->second;
     }
@@ -132,10 +134,12 @@ const std::vector<std::int16_t>& spoken(Voice voice, const std::string& text) {
     const std::vector<std::int16_t> speech = resampled(samples, rate, kRate);
     recording.insert(recording.end(), speech.begin(), speech.end());
     recording.resize(recording.size() + samplesIn(300));
-    // A microphone in a quiet room hears a little noise throughout; the voices' own pauses are
-    // exact zeros, which no recording of the learner has.
-    addNoise(recording, -65);
-    return made[{voice, text}] = std::move(recording);
+    // A microphone in a quiet room hears a little noise throughout; without it, the recording
+    // is digitally silent around the word and in the voice's own pauses.
+    if (roomNoise) {
+        addNoise(recording, -65);
+    }
+    return made[{voice, text, roomNoise}] = std::move(recording);
 }
 
 std::string described(const HeardWord& heard) {
@@ -236,8 +240,8 @@ protected:
             GTEST_SKIP() << nameOf(GetParam()) << " is not installed";
         }
     }
-    const std::vector<std::int16_t>& said(const std::string& text) {
-        return spoken(GetParam(), text);
+    const std::vector<std::int16_t>& said(const std::string& text, bool roomNoise = true) {
+        return spoken(GetParam(), text, roomNoise);
     }
 };
 
@@ -250,12 +254,17 @@ TEST_P(SaidByVoice, TheRightWordIsHeard) {
     for (const auto& [list, targets] : lists) {
         const std::vector<std::string> words = listWords(list);
         for (const std::string target : targets) {
-            SCOPED_TRACE(target);
-            const std::optional<HeardWord> heard = check(target, words, said(target));
-            ASSERT_TRUE(heard.has_value());
-            RecordProperty(target + "_goodness", std::to_string(heard->goodness));
-            EXPECT_TRUE(heard->right) << described(*heard);
-            EXPECT_EQ(heard->heard, target);
+            // In a room, and from an input that sends exact zeros around the word.
+            for (const bool roomNoise : {true, false}) {
+                SCOPED_TRACE(target + (roomNoise ? " in a room" : " in digital silence"));
+                const std::optional<HeardWord> heard =
+                    check(target, words, said(target, roomNoise));
+                ASSERT_TRUE(heard.has_value());
+                RecordProperty(target + (roomNoise ? "_goodness" : "_goodness_silent"),
+                               std::to_string(heard->goodness));
+                EXPECT_TRUE(heard->right) << described(*heard);
+                EXPECT_EQ(heard->heard, target);
+            }
         }
     }
 }
