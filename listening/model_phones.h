@@ -9,8 +9,8 @@
 namespace quorvella {
 
 // The dictionary words a word or phrase of the course is said as, in small letters: "Look after"
-// is "look" "after", "well-known" is "well" "known", "don't" stays whole. Empty when nothing of
-// it can be said (digits, signs, Chinese).
+// is "look" "after", "well-known" is "well" "known", "don't" stays whole, "café" is "cafe". Empty
+// when nothing of it can be said (digits, signs, Chinese).
 std::vector<std::string> spokenTokens(std::string_view word);
 
 // The recogniser's pronunciation ("AH L AY K") of phones from a letter-to-sound lexicon in the

@@ -180,8 +180,8 @@ public:
     bool start() override {
         stop();
         m_source = std::make_unique<QAudioSource>(m_device, monoFormat(kRate));
-        // Small periods, so that the end of the learner's word is seen soon after it ends.
-        m_source->setBufferSize(kRate * 2 / 10);
+        // A small buffer (40 ms), so that the end of the learner's word is seen soon after it ends.
+        m_source->setBufferSize(kRate * 2 / 25);
         m_stream = m_source->start();
         if (m_stream == nullptr || m_source->error() != QAudio::NoError) {
             stop();

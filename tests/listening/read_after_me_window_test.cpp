@@ -7,6 +7,7 @@
 #include "core/gbk_codec.h"
 #include "speech/flite_backend.h"
 #include "tests/support/fake_speech_engine.h"
+#include "tests/support/monitor_recording.h"
 #include "tests/vocabulary/word_folder.h"
 
 #include <QAbstractItemView>
@@ -189,6 +190,18 @@ TEST_F(DeviceAudioNewWordReadAfterMe, TheRightWordIsGoodAndAnotherIsToBeTriedAga
     fake->calls.clear();
     pressButton(child<QPushButton>("ReadAfterMeVoice"));
     EXPECT_EQ(fake->calls.last(), QStringLiteral("SpeakText(library)"));
+
+    // The learner's own attempt is played on the output.
+    QElapsedTimer clock;
+    clock.start();
+    MonitorRecording output(clock);
+    ASSERT_EQ(output.start(), QString());
+    const double pressed = double(clock.nsecsElapsed()) / 1e6;
+    pressButton(attempt);
+    EXPECT_TRUE(runEventsUntil(
+        clock, [&] { return output.peak(pressed, double(clock.nsecsElapsed()) / 1e6) > kSpeech; },
+        5000))
+        << "the attempt is not heard";
 
     saysAnother = true; // "mountain" instead
     EXPECT_EQ(readAfter(QStringLiteral("library")), QStringLiteral("再试一次"));
