@@ -225,28 +225,15 @@ void ReadAfterMe::poll() {
         // The learner may have finished: check what they said while the end is awaited.
         m_earlyEnd = m_endOfSpeech.speechEnd();
         m_earlyResult.reset();
-        const std::size_t start = m_endOfSpeech.speechStart() > kLeadSamples
-                                      ? m_endOfSpeech.speechStart() - kLeadSamples
-                                      : 0;
-        const std::size_t end = std::min(m_recording.size(), m_earlyEnd + kTrailSamples);
-        m_checker->give({m_generation,
-                         m_earlyEnd,
-                         m_word.toStdString(),
-                         utf8(m_competitors),
-                         {m_recording.begin() + std::ptrdiff_t(start),
-                          m_recording.begin() + std::ptrdiff_t(end)},
-                         false});
+        m_checker->give({m_generation, m_earlyEnd, m_word.toStdString(), utf8(m_competitors),
+                         speechWithMargins(), false});
     }
     emit changed();
 }
 
 void ReadAfterMe::finishRecording() {
     stopRecording();
-    const std::size_t start =
-        m_endOfSpeech.speechStart() > kLeadSamples ? m_endOfSpeech.speechStart() - kLeadSamples : 0;
-    const std::size_t end = std::min(m_recording.size(), m_endOfSpeech.speechEnd() + kTrailSamples);
-    m_attempt.assign(m_recording.begin() + std::ptrdiff_t(start),
-                     m_recording.begin() + std::ptrdiff_t(end));
+    m_attempt = speechWithMargins();
     setStage(Stage::Deciding);
     if (m_earlyEnd == m_endOfSpeech.speechEnd()) {
         if (m_earlyResult) {
@@ -259,6 +246,13 @@ void ReadAfterMe::finishRecording() {
     m_earlyEnd = m_endOfSpeech.speechEnd();
     m_checker->give(
         {m_generation, m_earlyEnd, m_word.toStdString(), utf8(m_competitors), m_attempt, false});
+}
+
+std::vector<std::int16_t> ReadAfterMe::speechWithMargins() const {
+    const std::size_t start =
+        m_endOfSpeech.speechStart() > kLeadSamples ? m_endOfSpeech.speechStart() - kLeadSamples : 0;
+    const std::size_t end = std::min(m_recording.size(), m_endOfSpeech.speechEnd() + kTrailSamples);
+    return {m_recording.begin() + std::ptrdiff_t(start), m_recording.begin() + std::ptrdiff_t(end)};
 }
 
 void ReadAfterMe::checked(std::uint64_t id, std::optional<HeardWord> heard, std::string problem) {

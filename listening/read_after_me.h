@@ -79,6 +79,8 @@ private:
     void beginListening();
     void poll();
     void finishRecording();
+    // The speech heard so far with a little of the recording before and after it.
+    std::vector<std::int16_t> speechWithMargins() const;
     void checked(std::uint64_t generation, std::optional<HeardWord> heard, std::string problem);
     void setStage(Stage stage);
     double nowMs() const;
