@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Measures quorvella against its targets and prints one table: start-up and its memory against a
 # bare Qt program, speech latency, reading a long lesson aloud, a 100,000-line word bank against
-# grep, loading a long lesson, and the memory of automatic reading. Builds Release first and
-# installs the Debian packages it needs. Each measure is the median of 12 runs after a warm-up;
-# RUNS sets the runs of start-up and of grep.
+# grep, loading a long lesson, the memory of automatic reading, recording an answer in the book of
+# mistakes, and 跟读 through a virtual microphone. Builds Release first and installs the Debian
+# packages it needs. Each measure is the median of 12 runs after a warm-up; RUNS sets the runs of
+# start-up and of grep, LISTENING_WORDS the words of 跟读 (200, about 35 minutes).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
@@ -35,6 +36,7 @@ search=$(printf '释义' | iconv -f UTF-8 -t GBK)
 rows=()
 row() { rows+=("$1|$2|$3|$4|$5|$6"); }
 verdict() { awk -v v="$1" -v max="$2" 'BEGIN { print (v <= max ? "pass" : "FAIL") }'; }
+at_least() { awk -v v="$1" -v min="$2" 'BEGIN { print (v >= min ? "pass" : "FAIL") }'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 
 # The value of a column of Google Benchmark's CSV output, in the first row whose name starts
@@ -141,6 +143,30 @@ row "7 automatic reading, 10,000 steps: RSS growth (MiB)" "$growth" \
 TMPDIR="$work" bench "$work/book.csv" "$bin/mistake_book_bench"
 value=$(csv "$work/book.csv" recordAWordMissed/ _median real_time)
 row "8 recording an answer, book of 10,000 (ms)" "$value" "" "" "≤ 5" "$(verdict "$value" 5)"
+
+# 9: 跟读, voices 1 and 5, in quiet and over a -40 dBFS white-noise floor: the word said accepted,
+# the next word of its list said instead rejected (and, for what it shows, rejected when it is not
+# among the competitors), silence and a steady noise not taken for a word, and the delay from the
+# end of the speech to the answer (its median; the 90th percentile beside).
+QUORVELLA_BENCH_NO_BUILD=1 bench/listening_bench.sh --words "${LISTENING_WORDS:-200}" \
+    >"$work/listening.txt"
+summary() { sed -n "s/^summary $1 .*$2=\([^ ]*\).*/\1/p" "$work/listening.txt"; }
+for group in "voice=1 condition=quiet" "voice=5 condition=quiet" "voice=1 condition=floor" \
+    "voice=5 condition=floor"; do
+    name="voice ${group:6:1}, $([ "${group##*=}" = quiet ] && echo quiet || echo '-40 dBFS floor')"
+    value=$(summary "$group" right_accepted_pct)
+    row "9 跟读 right word accepted, $name (%)" "$value" "" "" "≥ 90" "$(at_least "$value" 90)"
+    value=$(summary "$group" other_rejected_pct)
+    row "9 跟读 other word rejected, $name (%)" "$value" "" "" "≥ 90" "$(at_least "$value" 90)"
+    value=$(summary "$group" unlisted_rejected_pct)
+    row "9 跟读 other word rejected, not in the list, $name (%)" "$value" "" "" "" ""
+    value=$(summary "$group" nothing_heard)
+    row "9 跟读 silence and noise: nothing heard, $name" "$value" "" "" "all" \
+        "$([ "${value%/*}" = "${value#*/}" ] && echo pass || echo FAIL)"
+    value=$(summary "$group" delay_median_ms)
+    row "9 跟读 end of speech to answer, $name (ms)" "$value" \
+        "$(summary "$group" delay_p90_ms) (p90)" "" "≤ 300" "$(verdict "$value" 300)"
+done
 
 echo
 printf '| %s | %s | %s | %s | %s | %s |\n' Measure Ours Comparison Ratio Target Result

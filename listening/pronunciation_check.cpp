@@ -1,5 +1,6 @@
 #include "listening/pronunciation_check.h"
 
+#include "listening/end_of_speech.h"
 #include "listening/model_phones.h"
 
 #include <pocketsphinx.h>
@@ -114,7 +115,78 @@ std::vector<std::int16_t> withRoomNoise(const std::int16_t* speech, std::size_t 
     return heard;
 }
 
+// The frames (10 ms, as the recogniser's) from the first to the last that sound louder than the
+// room, as the end-of-speech detector hears them; none when nothing stands out.
+std::optional<std::pair<int, int>> loudFrames(const std::vector<std::int16_t>& speech) {
+    EndOfSpeech listener;
+    listener.take(speech.data(), speech.size());
+    if (listener.state() != EndOfSpeech::State::Speaking &&
+        listener.state() != EndOfSpeech::State::Ended) {
+        return std::nullopt;
+    }
+    const int frame = EndOfSpeech::kFrameSamples;
+    return std::pair{int(listener.speechStart()) / frame, int(listener.speechEnd()) / frame - 1};
+}
+
+// How far the frames from first to last stand above the others, in dB: the word above the
+// room's noise around it (the median of the frames outside, so that a breath or a click there
+// does not count as the room). Frames are 10 ms, as the recogniser's are.
+double signalToNoiseDb(const std::vector<std::int16_t>& speech, int first, int last) {
+    constexpr std::size_t kFrame = 160;
+    const std::size_t frames = speech.size() / kFrame;
+    double wordPower = 0;
+    std::size_t wordFrames = 0;
+    std::vector<double> roomPowers;
+    for (std::size_t frame = 0; frame < frames; ++frame) {
+        double power = 0;
+        for (std::size_t i = frame * kFrame; i < (frame + 1) * kFrame; ++i) {
+            const double x = speech[i] / 32768.0;
+            power += x * x;
+        }
+        power /= double(kFrame);
+        if (int(frame) >= first && int(frame) <= last) {
+            wordPower += power;
+            ++wordFrames;
+        } else {
+            roomPowers.push_back(power);
+        }
+    }
+    if (wordFrames == 0 || roomPowers.empty()) {
+        return 0.0;
+    }
+    const auto middle = roomPowers.begin() + std::ptrdiff_t(roomPowers.size() / 2);
+    std::nth_element(roomPowers.begin(), middle, roomPowers.end());
+    const double roomPower = std::max(*middle, 1e-12);
+    return 10.0 * std::log10(std::max(wordPower / double(wordFrames), 1e-12) / roomPower);
+}
+
 } // namespace
+
+std::optional<std::pair<int, int>> PronunciationCheck::wordFrames(const Pass& aligned) {
+    const auto isWord = [](const Segment& segment) { return segment.speech; };
+    const auto first = std::find_if(aligned.segments.begin(), aligned.segments.end(), isWord);
+    const auto last = std::find_if(aligned.segments.rbegin(), aligned.segments.rend(), isWord);
+    if (aligned.hypothesis.empty() || first == aligned.segments.end()) {
+        return std::nullopt;
+    }
+    return std::pair{first->start, last->end};
+}
+
+double PronunciationCheck::scoreOver(const Pass& pass, int first, int last) {
+    double score = 0;
+    for (const Segment& segment : pass.segments) {
+        const int inside = std::min(segment.end, last) - std::max(segment.start, first) + 1;
+        if (inside > 0) {
+            score += double(segment.acousticScore) * inside / (segment.end - segment.start + 1);
+        }
+    }
+    return score;
+}
+
+double PronunciationCheck::thresholdFor(double signalToNoiseDb) {
+    const double below = std::max(0.0, kQuietRoomDb - signalToNoiseDb);
+    return std::max(kGoodnessThreshold - kGoodnessPerDb * below, kLowestThreshold);
+}
 
 PronunciationCheck::ModelFiles PronunciationCheck::ModelFiles::installed() {
     const std::string folder = kModelFolder;
@@ -169,7 +241,10 @@ std::optional<std::string> PronunciationCheck::pronunciation(std::string_view wo
         if (said == nullptr) {
             return std::nullopt;
         }
-        phones += (phones.empty() ? "" : " ") + std::string(said);
+        if (!phones.empty()) {
+            phones += ' ';
+        }
+        phones += said;
         ckd_free(said);
     }
     return phones;
@@ -191,17 +266,15 @@ PronunciationCheck::Pass PronunciationCheck::decode(const char* search, const st
     pass.hypothesis = hypothesis;
     for (ps_seg_t* segment = ps_seg_iter(m_decoder); segment != nullptr;
          segment = ps_seg_next(segment)) {
+        Segment part;
         int32 acoustic = 0;
         int32 language = 0;
         int32 backoff = 0;
         ps_seg_prob(segment, &acoustic, &language, &backoff);
-        pass.acousticScore += acoustic;
-        int start = 0;
-        int end = 0;
-        ps_seg_frames(segment, &start, &end);
-        if (isSpeech(ps_seg_word(segment))) {
-            pass.speechFrames += end - start + 1;
-        }
+        part.acousticScore = acoustic;
+        ps_seg_frames(segment, &part.start, &part.end);
+        part.speech = isSpeech(ps_seg_word(segment));
+        pass.segments.push_back(part);
     }
     return pass;
 }
@@ -243,20 +316,34 @@ std::optional<HeardWord> PronunciationCheck::check(std::string_view target,
 
     HeardWord heard;
     heard.heard = chosen.hypothesis;
-    if (aligned.hypothesis.empty() || aligned.speechFrames == 0) {
-        // The target's phones could not be laid over the recording at all.
-        heard.goodness = -1000.0;
+    // A goodness of pronunciation: how much worse the target's phones, laid over the
+    // recording, explain it than the phones that explain it best, per frame of the target's
+    // alignment. The frames compared are the target's and those the learner spoke in: the room's
+    // noise around the word, which the free phones fit better than the alignment's silence does,
+    // weighs nothing, while an alignment that squeezes the target into a corner of what was said
+    // pays for the rest, and pays per frame of what it squeezed. A segment that runs over the edge
+    // counts for the part inside.
+    const std::optional<std::pair<int, int>> targetFrames = wordFrames(aligned);
+    if (!targetFrames) {
+        heard.goodness = kNotAligned;
     } else {
-        heard.goodness =
-            double(aligned.acousticScore - phones.acousticScore) / double(aligned.speechFrames);
+        auto [first, last] = *targetFrames;
+        if (const std::optional<std::pair<int, int>> spoken = loudFrames(heardInRoom)) {
+            first = std::min(first, spoken->first);
+            last = std::max(last, spoken->second);
+        }
+        heard.goodness = (scoreOver(aligned, first, last) - scoreOver(phones, first, last)) /
+                         double(targetFrames->second - targetFrames->first + 1);
+        heard.signalToNoiseDb = signalToNoiseDb(heardInRoom, first, last);
     }
+    heard.threshold = thresholdFor(heard.signalToNoiseDb);
     double confidence =
-        1.0 / (1.0 + std::exp(-(heard.goodness - kGoodnessThreshold) / kGoodnessScale));
+        1.0 / (1.0 + std::exp(-(heard.goodness - heard.threshold) / kGoodnessScale));
     if (chosen.hypothesis != targetWords) {
         confidence = std::min(confidence, kMostConfidenceWhenAnotherWord);
     }
     heard.confidence = confidence;
-    heard.right = chosen.hypothesis == targetWords && heard.goodness >= kGoodnessThreshold;
+    heard.right = chosen.hypothesis == targetWords && heard.goodness >= heard.threshold;
     return heard;
 }
 

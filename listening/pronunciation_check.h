@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 struct ps_decoder_s;
@@ -30,8 +31,14 @@ public:
         static ModelFiles installed();
     };
 
-    // Below this goodness, the target is not heard even when the choice falls on it.
-    static constexpr double kGoodnessThreshold = -30.0;
+    // Below this goodness, the target is not heard even when the choice falls on it: in a quiet
+    // room, with the word at least kQuietRoomDb above the noise. Each dB less lowers it by
+    // kGoodnessPerDb, to at most kLowestThreshold.
+    static constexpr double kGoodnessThreshold = -33.0;
+    static constexpr double kQuietRoomDb = 30.0;
+    static constexpr double kGoodnessPerDb = 0.5;
+    static constexpr double kLowestThreshold = -40.0;
+    static double thresholdFor(double signalToNoiseDb);
 
     // Loads the model (a few hundred milliseconds); throws std::runtime_error when it cannot.
     explicit PronunciationCheck(const ModelFiles& files = ModelFiles::installed());
@@ -49,12 +56,25 @@ public:
                                    const std::int16_t* speech, std::size_t count) override;
 
 private:
+    struct Segment {
+        int start = 0; // frames, both ends included
+        int end = 0;
+        long long acousticScore = 0;
+        bool speech = false;
+    };
     struct Pass {
         std::string hypothesis;
-        long long acousticScore = 0;
-        int speechFrames = 0;
+        std::vector<Segment> segments;
     };
+    // The goodness when the target could not be laid over the recording at all.
+    static constexpr double kNotAligned = -1000.0;
     Pass decode(const char* search, const std::int16_t* speech, std::size_t count);
+    // The frames of the target's words in the alignment, first and last; none when the target
+    // could not be laid over the recording.
+    static std::optional<std::pair<int, int>> wordFrames(const Pass& aligned);
+    // The acoustic score of the pass's segments over the frames first to last, a segment that
+    // runs over the edge counted for the part inside.
+    static double scoreOver(const Pass& pass, int first, int last);
     bool knows(const std::string& token);
 
     ps_decoder_s* m_decoder = nullptr;

@@ -22,6 +22,11 @@ struct HeardWord {
     std::string heard;
     // Acoustic score per frame of speech of the target's alignment against the free phones.
     double goodness = 0;
+    // The goodness the target needed: lower when the room's noise is near the word's loudness,
+    // which lowers the goodness of every word, said right or not.
+    double threshold = 0;
+    // How far the word stood above the room's noise, in dB.
+    double signalToNoiseDb = 0;
 };
 
 class WordChecker {

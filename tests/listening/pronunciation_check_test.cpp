@@ -111,12 +111,28 @@ SynthesisBackend* synthesiser(Voice voice) {
     return voice == Voice::Flite ? static_cast<SynthesisBackend*>(flite.get()) : espeak.get();
 }
 
+// The room the learner speaks in: a quiet one, a noisy one (a white-noise floor at -40 dBFS,
+// some 20 dB below the voices), or an input that sends exact zeros around the word.
+enum class Room { Quiet, Noisy, DigitalSilence };
+
+std::string nameOf(Room room) {
+    switch (room) {
+    case Room::Quiet:
+        return "in a quiet room";
+    case Room::Noisy:
+        return "in a noisy room";
+    case Room::DigitalSilence:
+        return "in digital silence";
+    }
+    return {};
+}
+
 // text said by the voice at 16 kHz, with 300 ms of quiet before and after, as the learner's
 // recording has; each text is made once.
 const std::vector<std::int16_t>& spoken(Voice voice, const std::string& text,
-                                        bool roomNoise = true) {
-    static std::map<std::tuple<Voice, std::string, bool>, std::vector<std::int16_t>> made;
-    const auto known = made.find({voice, text, roomNoise});
+                                        Room room = Room::Quiet) {
+    static std::map<std::tuple<Voice, std::string, Room>, std::vector<std::int16_t>> made;
+    const auto known = made.find({voice, text, room});
     if (known != made.end()) {
         return known->second;
     }
@@ -136,15 +152,17 @@ const std::vector<std::int16_t>& spoken(Voice voice, const std::string& text,
     recording.resize(recording.size() + samplesIn(300));
     // A microphone in a quiet room hears a little noise throughout; without it, the recording
     // is digitally silent around the word and in the voice's own pauses.
-    if (roomNoise) {
-        addNoise(recording, -65);
+    if (room != Room::DigitalSilence) {
+        addNoise(recording, room == Room::Quiet ? -65 : -40);
     }
-    return made[{voice, text, roomNoise}] = std::move(recording);
+    return made[{voice, text, room}] = std::move(recording);
 }
 
 std::string described(const HeardWord& heard) {
     return "heard \"" + heard.heard + "\", goodness " + std::to_string(heard.goodness) +
-           ", confidence " + std::to_string(heard.confidence);
+           " (needed " + std::to_string(heard.threshold) + " at " +
+           std::to_string(heard.signalToNoiseDb) + " dB above the room), confidence " +
+           std::to_string(heard.confidence);
 }
 
 class PronunciationCheckTest : public testing::Test {
@@ -240,8 +258,8 @@ protected:
             GTEST_SKIP() << nameOf(GetParam()) << " is not installed";
         }
     }
-    const std::vector<std::int16_t>& said(const std::string& text, bool roomNoise = true) {
-        return spoken(GetParam(), text, roomNoise);
+    const std::vector<std::int16_t>& said(const std::string& text, Room room = Room::Quiet) {
+        return spoken(GetParam(), text, room);
     }
 };
 
@@ -254,13 +272,11 @@ TEST_P(SaidByVoice, TheRightWordIsHeard) {
     for (const auto& [list, targets] : lists) {
         const std::vector<std::string> words = listWords(list);
         for (const std::string target : targets) {
-            // In a room, and from an input that sends exact zeros around the word.
-            for (const bool roomNoise : {true, false}) {
-                SCOPED_TRACE(target + (roomNoise ? " in a room" : " in digital silence"));
-                const std::optional<HeardWord> heard =
-                    check(target, words, said(target, roomNoise));
+            for (const Room room : {Room::Quiet, Room::Noisy, Room::DigitalSilence}) {
+                SCOPED_TRACE(target + " " + nameOf(room));
+                const std::optional<HeardWord> heard = check(target, words, said(target, room));
                 ASSERT_TRUE(heard.has_value());
-                RecordProperty(target + (roomNoise ? "_goodness" : "_goodness_silent"),
+                RecordProperty(target + " " + nameOf(room) + ": goodness",
                                std::to_string(heard->goodness));
                 EXPECT_TRUE(heard->right) << described(*heard);
                 EXPECT_EQ(heard->heard, target);
@@ -277,19 +293,22 @@ TEST_P(SaidByVoice, AnotherWordSaidInsteadIsNotHeard) {
         {"shelf", "treasure"},
     };
     for (const auto& [target, instead] : cases) {
-        SCOPED_TRACE(instead + " said for " + target);
-        // Among the competitors, the choice falls on it.
-        const std::optional<HeardWord> among = check(target, words, said(instead));
-        ASSERT_TRUE(among.has_value());
-        RecordProperty(instead + "_for_" + target + "_goodness", std::to_string(among->goodness));
-        EXPECT_FALSE(among->right) << described(*among);
-        EXPECT_EQ(among->heard, instead);
+        for (const Room room : {Room::Quiet, Room::Noisy}) {
+            SCOPED_TRACE(instead + " said for " + target + " " + nameOf(room));
+            // Among the competitors, the choice falls on it.
+            const std::optional<HeardWord> among = check(target, words, said(instead, room));
+            ASSERT_TRUE(among.has_value());
+            RecordProperty(instead + " for " + target + " " + nameOf(room) + ": goodness",
+                           std::to_string(among->goodness));
+            EXPECT_FALSE(among->right) << described(*among);
+            EXPECT_EQ(among->heard, instead);
+        }
 
         // Not among them, the target's alignment is too poor.
         const std::optional<HeardWord> unlisted =
             check(target, without(words, instead), said(instead));
         ASSERT_TRUE(unlisted.has_value());
-        RecordProperty(instead + "_for_" + target + "_unlisted_goodness",
+        RecordProperty(instead + " for " + target + " unlisted: goodness",
                        std::to_string(unlisted->goodness));
         EXPECT_FALSE(unlisted->right) << described(*unlisted);
     }
