@@ -39,94 +39,10 @@ export QT_QPA_PLATFORM=offscreen
 cmake --preset debug >/dev/null
 cmake --build --preset debug
 
-# Private sound servers with a null sink "quorvella_test" each, so that the audio tests can record
-# what the engine plays from the sink's monitor: PulseAudio, and PipeWire with its PulseAudio
-# service. They run as whoever runs the tests (root too, not as system servers), each with its own
-# runtime folder, and are stopped when this script ends, however it ends. A server that cannot
-# start is said, and the audio tests skip on it.
-sound_dirs=()
-sound_pids=()
-stop_sound_servers() {
-    local pid dir
-    for pid in "${sound_pids[@]}"; do
-        kill -- "-$pid" 2>/dev/null || kill "$pid" 2>/dev/null || true
-        wait "$pid" 2>/dev/null || true
-    done
-    for dir in "${sound_dirs[@]}"; do
-        rm -rf "$dir"
-    done
-}
+# Private sound servers for the audio tests (scripts/sound_servers.sh): PulseAudio, and PipeWire
+# with its PulseAudio service, stopped when this script ends, however it ends.
+source scripts/sound_servers.sh
 trap stop_sound_servers EXIT
-# wait_for_sound_server SOCKET PID: true once the server answers on SOCKET.
-wait_for_sound_server() {
-    local tries
-    for tries in $(seq 100); do
-        PULSE_SERVER="unix:$1" pactl info >/dev/null 2>&1 && return 0
-        kill -0 "$2" 2>/dev/null || return 1
-        sleep 0.1
-    done
-    return 1
-}
-# start_pulseaudio VARIABLE: sets VARIABLE to the server's address, or leaves it empty.
-start_pulseaudio() {
-    printf -v "$1" '%s' ""
-    if ! command -v pulseaudio >/dev/null 2>&1 || ! command -v pactl >/dev/null 2>&1; then
-        echo "PulseAudio is not installed: the audio tests skip on it" >&2
-        return 0
-    fi
-    local dir
-    dir=$(mktemp -d "${TMPDIR:-/tmp}/quorvella-pulse.XXXXXX")
-    sound_dirs+=("$dir")
-    HOME="$dir" XDG_CONFIG_HOME="$dir" XDG_RUNTIME_DIR="$dir" PULSE_RUNTIME_PATH="$dir" \
-        setsid pulseaudio --system=false --daemonize=no --exit-idle-time=-1 --use-pid-file=no -n \
-        --load="module-native-protocol-unix socket=$dir/native auth-anonymous=1" \
-        --load="module-null-sink sink_name=quorvella_test rate=48000" \
-        --load="module-null-sink sink_name=quorvella_mic rate=16000 channels=1" \
-        --load="module-remap-source master=quorvella_mic.monitor source_name=quorvella_microphone channels=1" \
-        >"$dir/log" 2>&1 &
-    sound_pids+=($!)
-    if wait_for_sound_server "$dir/native" "$!" &&
-        PULSE_SERVER="unix:$dir/native" pactl set-default-sink quorvella_test &&
-        PULSE_SERVER="unix:$dir/native" pactl set-default-source quorvella_microphone; then
-        printf -v "$1" '%s' "unix:$dir/native"
-    else
-        echo "PulseAudio did not start: the audio tests skip on it. Its log:" >&2
-        cat "$dir/log" >&2
-    fi
-}
-# start_pipewire VARIABLE: sets VARIABLE to the server's address, or leaves it empty.
-start_pipewire() {
-    printf -v "$1" '%s' ""
-    local command
-    for command in pipewire wireplumber pipewire-pulse dbus-run-session pactl; do
-        if ! command -v "$command" >/dev/null 2>&1; then
-            echo "$command is not installed: the audio tests skip on PipeWire" >&2
-            return 0
-        fi
-    done
-    local dir
-    dir=$(mktemp -d "${TMPDIR:-/tmp}/quorvella-pipewire.XXXXXX")
-    sound_dirs+=("$dir")
-    mkdir -p "$dir/config" "$dir/state"
-    HOME="$dir" XDG_RUNTIME_DIR="$dir" XDG_CONFIG_HOME="$dir/config" XDG_STATE_HOME="$dir/state" \
-        setsid dbus-run-session -- sh -c 'pipewire & sleep 0.5; wireplumber & pipewire-pulse & wait' \
-        >"$dir/log" 2>&1 &
-    sound_pids+=($!)
-    if wait_for_sound_server "$dir/pulse/native" "$!" &&
-        PULSE_SERVER="unix:$dir/pulse/native" pactl load-module module-null-sink \
-            sink_name=quorvella_test rate=48000 >/dev/null &&
-        PULSE_SERVER="unix:$dir/pulse/native" pactl set-default-sink quorvella_test &&
-        PULSE_SERVER="unix:$dir/pulse/native" pactl load-module module-null-sink \
-            sink_name=quorvella_mic rate=16000 channels=1 >/dev/null &&
-        PULSE_SERVER="unix:$dir/pulse/native" pactl load-module module-remap-source \
-            master=quorvella_mic.monitor source_name=quorvella_microphone channels=1 >/dev/null &&
-        PULSE_SERVER="unix:$dir/pulse/native" pactl set-default-source quorvella_microphone; then
-        printf -v "$1" '%s' "unix:$dir/pulse/native"
-    else
-        echo "PipeWire did not start: the audio tests skip on it. Its log:" >&2
-        cat "$dir/log" >&2
-    fi
-}
 
 # The audio tests record the sink's monitor, so each server plays for one test at a time. They run
 # on PulseAudio and on PipeWire, each with two servers that share the tests between them about

@@ -46,13 +46,7 @@ protected:
     }
     // Makes, fills and shows the window on the files written so far.
     void makeWindow() {
-        window = std::make_unique<TForm2>(
-            [this] {
-                auto engine = std::make_unique<FakeSpeechEngine>();
-                fake = engine.get();
-                return engine;
-            },
-            DataFolder(dir.path()));
+        window = std::make_unique<TForm2>(fakeEngineMaker(fake), DataFolder(dir.path()));
         window->FormCreate();
         window->resize(1000, 700);
         window->show();

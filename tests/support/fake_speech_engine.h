@@ -7,6 +7,8 @@
 #include <QSet>
 #include <QStringList>
 
+#include <memory>
+
 namespace quorvella {
 
 class FakeSpeechEngine final : public SpeechEngine {
@@ -54,5 +56,14 @@ public:
 private:
     void record(const QString& name, const QString& call);
 };
+
+// A window's engine maker that makes a FakeSpeechEngine and tells the test which, through made.
+inline auto fakeEngineMaker(FakeSpeechEngine*& made) {
+    return [&made] {
+        auto engine = std::make_unique<FakeSpeechEngine>();
+        made = engine.get();
+        return engine;
+    };
+}
 
 } // namespace quorvella

@@ -66,13 +66,7 @@ class VocabularyWindow : public testing::Test {
 protected:
     void SetUp() override {
         writeCourse(m_data);
-        window = std::make_unique<Window>(
-            [this] {
-                auto engine = std::make_unique<FakeSpeechEngine>();
-                fake = engine.get();
-                return engine;
-            },
-            m_data.folder());
+        window = std::make_unique<Window>(fakeEngineMaker(fake), m_data.folder());
         window->FormCreate();
         window->resize(1100, 760);
         window->show();

@@ -70,13 +70,7 @@ class WordBankWindow : public testing::Test {
 protected:
     void SetUp() override {
         writeBanks(m_data);
-        window = std::make_unique<TForm8>(
-            [this] {
-                auto engine = std::make_unique<FakeSpeechEngine>();
-                fake = engine.get();
-                return engine;
-            },
-            m_data.folder());
+        window = std::make_unique<TForm8>(fakeEngineMaker(fake), m_data.folder());
         window->FormCreate();
         window->resize(1100, 760);
         window->show();
