@@ -5,9 +5,11 @@
 // its place; silence, a steady noise and a burst of noise are offered with no word at all. All of
 // it in quiet, and again over a steady white-noise floor mixed into the microphone.
 //
-// Prints, per voice and condition, the right word accepted, the other word rejected, what silence
-// and noise were answered, the delay from the end of the speech to the answer, the goodness of the
-// words heard, how other thresholds would have answered, and the words that went wrong.
+// Prints, per voice and condition, the right word accepted, the other word rejected (and rejected
+// when checked again with no competitors, by the goodness alone), what silence and noise were
+// answered, the delay from the end of the speech to the answer, how far the words' goodness lay
+// from the threshold each needed, how thresholds moved up or down would have answered, and the
+// words that went wrong.
 //
 // bench/listening_bench.sh starts the sound server and runs this; by hand:
 //   PULSE_SERVER=... listening_bench [--words N] [--voices 1,5] [--conditions quiet,floor]

@@ -20,7 +20,8 @@ struct HeardWord {
     // What the recogniser heard among the target and its competitors, words in small letters;
     // empty when it heard none of them.
     std::string heard;
-    // Acoustic score per frame of speech of the target's alignment against the free phones.
+    // How well the target's phones explain what was said against the free phones, per frame of
+    // the target's alignment (0 as well as they do, below 0 worse).
     double goodness = 0;
     // The goodness the target needed: lower when the room's noise is near the word's loudness,
     // which lowers the goodness of every word, said right or not.
