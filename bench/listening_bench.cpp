@@ -14,6 +14,7 @@
 // bench/listening_bench.sh starts the sound server and runs this; by hand:
 //   PULSE_SERVER=... listening_bench [--words N] [--voices 1,5] [--conditions quiet,floor]
 
+#include "listening/end_of_speech.h"
 #include "listening/pronunciation_check.h"
 #include "listening/read_after_me.h"
 #include "speech/audio_module_loader.h"
@@ -47,6 +48,7 @@ namespace {
 using quorvella::AudioOutput;
 using quorvella::CaptureAudioOutput;
 using quorvella::HeardWord;
+using quorvella::levelDbfs;
 using quorvella::LocalSpeechEngine;
 using quorvella::Microphone;
 using quorvella::NullAudioOutput;
@@ -97,16 +99,6 @@ bool waitUntil(const std::function<bool()>& done, int timeoutMs) {
 
 void settle(int ms) {
     waitUntil([] { return false; }, ms);
-}
-
-// The power of samples against a full-scale square wave, as EndOfSpeech measures it.
-double levelDbfs(const std::int16_t* samples, std::size_t count) {
-    double sum = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-        const double x = samples[i] / 32768.0;
-        sum += x * x;
-    }
-    return count > 0 && sum > 0 ? 10.0 * std::log10(sum / double(count)) : -100.0;
 }
 
 std::mt19937& randomness() {

@@ -11,17 +11,21 @@ namespace {
 // (5 dB a second), so that a steady noise is learned and a word is not.
 constexpr double kNoiseRisePerFrameDb = 0.05;
 
-double levelOf(const std::int16_t* samples, std::size_t count) {
+} // namespace
+
+double powerOf(const std::int16_t* samples, std::size_t count) {
     double sum = 0;
     for (std::size_t i = 0; i < count; ++i) {
         const double x = samples[i] / 32768.0;
         sum += x * x;
     }
-    const double power = sum / double(count);
-    return power > 0 ? std::max(10.0 * std::log10(power), -100.0) : -100.0;
+    return count > 0 ? sum / double(count) : 0.0;
 }
 
-} // namespace
+double levelDbfs(const std::int16_t* samples, std::size_t count) {
+    const double power = powerOf(samples, count);
+    return power > 0 ? std::max(10.0 * std::log10(power), -100.0) : -100.0;
+}
 
 EndOfSpeech::State EndOfSpeech::take(const std::int16_t* samples, std::size_t count) {
     while (count > 0 && (m_state == State::Waiting || m_state == State::Speaking)) {
@@ -32,7 +36,7 @@ EndOfSpeech::State EndOfSpeech::take(const std::int16_t* samples, std::size_t co
         count -= taken;
         if (m_partialCount == std::size_t(kFrameSamples)) {
             m_partialCount = 0;
-            m_level = levelOf(m_partial, std::size_t(kFrameSamples));
+            m_level = levelDbfs(m_partial, std::size_t(kFrameSamples));
             takeFrame(m_level);
         }
     }

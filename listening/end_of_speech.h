@@ -10,6 +10,11 @@
 
 namespace quorvella {
 
+// The mean power of samples against full scale (a full-scale square wave has 1); 0 for none.
+double powerOf(const std::int16_t* samples, std::size_t count);
+// The same in dBFS, and -100 for silence.
+double levelDbfs(const std::int16_t* samples, std::size_t count);
+
 class EndOfSpeech final {
 public:
     static constexpr int kRate = 16000;

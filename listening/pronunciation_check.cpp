@@ -132,18 +132,13 @@ std::optional<std::pair<int, int>> loudFrames(const std::vector<std::int16_t>& s
 // room's noise around it (the median of the frames outside, so that a breath or a click there
 // does not count as the room). Frames are 10 ms, as the recogniser's are.
 double signalToNoiseDb(const std::vector<std::int16_t>& speech, int first, int last) {
-    constexpr std::size_t kFrame = 160;
+    constexpr std::size_t kFrame = EndOfSpeech::kFrameSamples;
     const std::size_t frames = speech.size() / kFrame;
     double wordPower = 0;
     std::size_t wordFrames = 0;
     std::vector<double> roomPowers;
     for (std::size_t frame = 0; frame < frames; ++frame) {
-        double power = 0;
-        for (std::size_t i = frame * kFrame; i < (frame + 1) * kFrame; ++i) {
-            const double x = speech[i] / 32768.0;
-            power += x * x;
-        }
-        power /= double(kFrame);
+        const double power = powerOf(speech.data() + frame * kFrame, kFrame);
         if (int(frame) >= first && int(frame) <= last) {
             wordPower += power;
             ++wordFrames;
